@@ -1,0 +1,1 @@
+# Extra targets and tests of the fields area.

@@ -1,0 +1,30 @@
+// Writing report lines to the console (standard output).
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+namespace benchmk::console {
+
+// One item of a console line: a text written as it stands, or a signed 16-bit
+// binary number shown with at least its declared digits (see ConsoleItem::Number).
+struct ConsoleItem {
+  enum class Kind { kText, kNumber };
+  Kind kind;
+  std::string_view text;      // kText
+  std::int16_t value;         // kNumber
+  int declared_digits;        // kNumber
+
+  static constexpr ConsoleItem Text(std::string_view t) { return {Kind::kText, t, 0, 0}; }
+  static constexpr ConsoleItem Number(std::int16_t v, int digits = 4) {
+    return {Kind::kNumber, {}, v, digits};
+  }
+};
+
+// Writes the items one after another, then carriage return and line feed.
+// Each line has reached standard output when the call returns. Write failures
+// are not reported to the caller.
+void WriteConsoleLine(std::initializer_list<ConsoleItem> items);
+
+}  // namespace benchmk::console

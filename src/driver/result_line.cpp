@@ -1,0 +1,109 @@
+#include "driver/result_line.h"
+
+#include <cstdlib>
+
+#include "console/console_output.h"
+
+namespace benchmk::driver {
+
+namespace {
+
+constexpr std::int32_t kHundredthsPerDay = 8'640'000;
+
+// Edit patterns, left to right: 'Z' a digit shown as a space while it and every
+// digit to its left are zero, '9' a digit always shown, '.' a thousands point
+// shown as a space while every digit to its left is zero, ',' the decimal comma.
+constexpr std::string_view kIterationsPattern = "Z.ZZZ.ZZZ";  // positions 50-58
+constexpr std::string_view kSecondsPattern = "ZZZ9,99";       // positions 60-66
+constexpr std::string_view kMicrosecondsPattern = "ZZ.ZZ9,99";  // positions 68-76
+constexpr std::size_t kIterationsAt = 49;
+constexpr std::size_t kSecondsAt = 59;
+constexpr std::size_t kMicrosecondsAt = 67;
+
+constexpr int DigitCount(std::string_view pattern) {
+  int digits = 0;
+  for (char c : pattern) digits += (c == 'Z' || c == '9') ? 1 : 0;
+  return digits;
+}
+
+// Writes the lowest digits of `value` through the pattern; higher digits are lost.
+void EditColumn(char* out, std::string_view pattern, std::uint64_t value) {
+  char digits[20];
+  const int count = DigitCount(pattern);
+  for (int i = count - 1; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  bool significant = false;  // a non-zero or fixed digit stands to the left
+  int next = 0;
+  for (char kind : pattern) {
+    switch (kind) {
+      case 'Z':
+      case '9': {
+        const char digit = digits[next++];
+        significant = significant || digit != '0' || kind == '9';
+        *out++ = significant ? digit : ' ';
+        break;
+      }
+      case '.':
+        *out++ = significant ? '.' : ' ';
+        break;
+      default:
+        *out++ = kind;
+        break;
+    }
+  }
+}
+
+std::int32_t Stretch(std::int32_t from, std::int32_t to) {
+  const std::int32_t difference = to - from;
+  return difference < 0 ? difference + kHundredthsPerDay : difference;
+}
+
+}  // namespace
+
+ResultLine TheResultLine = [] {
+  ResultLine line{};
+  for (char& c : line.chars) c = ' ';
+  return line;
+}();
+
+std::int32_t NetHundredths(std::int32_t u1, std::int32_t u2, std::int32_t u3) {
+  return Stretch(u1, u2) - Stretch(u2, u3);
+}
+
+void PlaceTestNumber(ResultLine& line, int number) {
+  line.chars[1] = static_cast<char>('0' + number / 10 % 10);
+  line.chars[2] = static_cast<char>('0' + number % 10);
+}
+
+void PlaceTestTitle(ResultLine& line, std::string_view title) {
+  for (std::size_t i = 0; i < kTitleWidth; ++i) {
+    line.chars[4 + i] = i < title.size() ? title[i] : ' ';
+  }
+}
+
+void FillResultColumns(ResultLine& line, const TimeOfDay& t1, const TimeOfDay& t2,
+                       const TimeOfDay& t3, std::int32_t iterations) {
+  const std::int32_t net = NetHundredths(HundredthsSinceMidnight(t1), HundredthsSinceMidnight(t2),
+                                         HundredthsSinceMidnight(t3));
+  const std::uint64_t magnitude = static_cast<std::uint64_t>(std::llabs(net));
+  const std::uint64_t count = static_cast<std::uint64_t>(std::llabs(iterations));
+  std::uint64_t per_iteration = 0;  // hundredths of a microsecond
+  if (count != 0) {
+    const std::uint64_t scaled = magnitude * 1'000'000;
+    per_iteration = scaled / count + (2 * (scaled % count) >= count ? 1 : 0);
+  }
+  EditColumn(line.chars + kIterationsAt, kIterationsPattern, count % 10'000'000);
+  EditColumn(line.chars + kSecondsAt, kSecondsPattern, magnitude % 1'000'000);
+  EditColumn(line.chars + kMicrosecondsAt, kMicrosecondsPattern, per_iteration % 10'000'000);
+}
+
+void WriteResultLine(const TimeOfDay& t1, const TimeOfDay& t2, const TimeOfDay& t3,
+                     std::int32_t iterations) {
+  FillResultColumns(TheResultLine, t1, t2, t3, iterations);
+  console::WriteConsoleLine(
+      {console::ConsoleItem::Text({TheResultLine.chars, kResultLineLength})});
+}
+
+}  // namespace benchmk::driver

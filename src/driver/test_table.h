@@ -1,0 +1,33 @@
+// The thirteen tests: number, title, iteration count and operations.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "driver/repetition.h"
+
+namespace benchmk::driver {
+
+struct TestCase {
+  int number;
+  std::string_view title;
+  // The count this test sets, or 0 to run with the count the previous test left.
+  std::int32_t iterations;
+  Operation preparation;          // before T1; nullptr when there is none
+  Operation operation;
+  Operation reference;            // nullptr: no reference loop, T3 is a copy of T2
+  Operation check_between_loops;  // after T2, before the reference loop
+  Operation check_after_line;     // after the result line
+};
+
+inline constexpr int kTestCount = 13;
+
+// The tests in the order they run.
+std::span<const TestCase, kTestCount> TestCases();
+
+// The test a run starts at for a start selector value: 1 to 13 name a test,
+// anything else (also a value beyond 16 bits) starts at test 1.
+int FirstTestFor(std::int32_t selector);
+
+}  // namespace benchmk::driver

@@ -1,0 +1,69 @@
+// How record fields hold their values.
+//
+// Binary fields hold an integer least significant byte first, in two's
+// complement when signed; their capacity is that of their bytes. Packed-decimal
+// fields hold two digits per byte, most significant first, with the sign in the
+// last half-byte. Character fields hold ASCII text padded with spaces.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+namespace benchmk::fields {
+
+static_assert(std::endian::native == std::endian::little,
+              "binary fields are stored least significant byte first; this build assumes a "
+              "little-endian machine");
+
+using Byte = std::uint8_t;
+
+// A binary field of Length bytes, least significant byte first.
+template <std::size_t Length>
+struct alignas(Length >= 8 ? 8 : (Length >= 4 ? 4 : (Length >= 2 ? 2 : 1))) BinaryField {
+  Byte bytes[Length];
+};
+
+using Halfword = BinaryField<2>;
+using Fullword = BinaryField<4>;
+using Doubleword = BinaryField<8>;
+
+// A packed-decimal field of Length bytes: 2 * Length - 1 digits and a sign.
+template <std::size_t Length>
+struct PackedDecimal {
+  Byte bytes[Length];
+};
+
+// A fixed-length character field.
+template <std::size_t Length>
+struct AlphanumericField {
+  char chars[Length];
+};
+
+// What belongs to a numeric item but is not stored in its field.
+struct NumericAttributes {
+  std::size_t length;   // bytes occupied
+  bool is_signed;       // whether it can hold a negative value
+  int declared_digits;  // integer and fractional digits together
+  int scale;            // implied decimal places
+};
+
+// Stores the low bytes of `value` into the field, two's complement.
+template <std::size_t Length, typename Int>
+  requires std::is_integral_v<Int> && (sizeof(Int) == Length)
+inline void StoreBinary(BinaryField<Length>& field, Int value) {
+  std::memcpy(field.bytes, &value, Length);
+}
+
+// Reads the field as an integer of its own width.
+template <typename Int, std::size_t Length>
+  requires std::is_integral_v<Int> && (sizeof(Int) == Length)
+inline Int LoadBinary(const BinaryField<Length>& field) {
+  Int value;
+  std::memcpy(&value, field.bytes, Length);
+  return value;
+}
+
+}  // namespace benchmk::fields

@@ -1,0 +1,19 @@
+// Tests 1 to 6: stores and additions on binary fields.
+#pragma once
+
+namespace benchmk::operations {
+
+void Test01Operation();
+void Test01Reference();
+void Test02Operation();
+void Test02Reference();
+void Test03Operation();
+void Test03Reference();
+void Test04Operation();
+void Test04Reference();
+void Test05Operation();
+void Test05Reference();
+void Test06Operation();
+void Test06Reference();
+
+}  // namespace benchmk::operations

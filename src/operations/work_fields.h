@@ -1,0 +1,44 @@
+// The program-wide fields the timed operations work on. Each exists for the
+// whole run, starts with its initial value and is never reset between tests.
+#pragma once
+
+#include <cstdint>
+
+#include "fields/representations.h"
+
+namespace benchmk::operations {
+
+using fields::AlphanumericField;
+using fields::BinaryField;
+using fields::Doubleword;
+using fields::Fullword;
+using fields::Halfword;
+using fields::PackedDecimal;
+
+// Selects the first test (set to 1 by the driver); test 10 counts into it.
+// 32-bit binary, 5 declared digits.
+extern Fullword StartSelector;
+
+extern Halfword WorkHalfword;           // signed, 4 declared digits
+extern Halfword HalfwordTable[10];      // elements 1 to 10, one after another
+extern Fullword WorkFullword;           // signed
+extern Doubleword WorkDoubleword;       // signed
+extern Fullword MarkerWord;             // only ever receives 1
+
+extern PackedDecimal<3> PackedAddend;   // s9(4), starts +0
+extern PackedDecimal<5> PackedTotal;    // s9(8), starts +0
+
+inline constexpr int kTableRows = 50;
+inline constexpr int kTableColumns = 50;
+extern Fullword ElementTable[kTableRows * kTableColumns];  // unsigned, scale 2
+extern Fullword TableIndex;                                // starts 35
+extern Doubleword ScaledDividend;                          // test 8's intermediate
+
+extern AlphanumericField<4> Text4;
+extern AlphanumericField<20000> LongText;
+extern AlphanumericField<132> StringSources[5];
+extern AlphanumericField<132> StringTarget;
+
+extern Halfword RootResult;  // signed, 4 declared digits
+
+}  // namespace benchmk::operations
