@@ -1,0 +1,110 @@
+#include "support/subprocess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+namespace benchmk::testing {
+
+namespace {
+
+void ReadAvailable(int& fd, std::string& into) {
+  char buffer[4096];
+  const ssize_t n = ::read(fd, buffer, sizeof buffer);
+  if (n > 0) {
+    into.append(buffer, static_cast<std::size_t>(n));
+  } else if (n == 0 || errno != EINTR) {
+    ::close(fd);
+    fd = -1;
+  }
+}
+
+}  // namespace
+
+ProcessOutcome RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                          const ProcessOptions& options) {
+  ProcessOutcome outcome;
+  int out_pipe[2] = {-1, -1};
+  int err_pipe[2] = {-1, -1};
+  if (::pipe(err_pipe) != 0) return outcome;
+  if (options.output_path.empty() && ::pipe(out_pipe) != 0) return outcome;
+
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (!options.output_path.empty()) {
+      const int fd = ::open(options.output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(fd, 1);
+      ::close(fd);
+    } else {
+      ::dup2(out_pipe[1], 1);
+      ::close(out_pipe[0]);
+      ::close(out_pipe[1]);
+    }
+    ::dup2(err_pipe[1], 2);
+    ::close(err_pipe[0]);
+    ::close(err_pipe[1]);
+    // The program must not inherit an ignored SIGPIPE from the test runner.
+    ::signal(SIGPIPE, SIG_DFL);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+
+  int out_fd = -1;
+  if (options.output_path.empty()) {
+    ::close(out_pipe[1]);
+    out_fd = out_pipe[0];
+    if (options.closed_pipe) {
+      ::close(out_fd);
+      out_fd = -1;
+    }
+  }
+  ::close(err_pipe[1]);
+  int err_fd = err_pipe[0];
+
+  const auto started = std::chrono::steady_clock::now();
+  bool signal_sent = options.send_signal == 0;
+  while (out_fd >= 0 || err_fd >= 0) {
+    pollfd fds[2];
+    int count = 0;
+    if (out_fd >= 0) fds[count++] = {out_fd, POLLIN, 0};
+    if (err_fd >= 0) fds[count++] = {err_fd, POLLIN, 0};
+    ::poll(fds, static_cast<nfds_t>(count), 10);
+    for (int i = 0; i < count; ++i) {
+      if (fds[i].revents == 0) continue;
+      if (fds[i].fd == out_fd) ReadAvailable(out_fd, outcome.standard_output);
+      else ReadAvailable(err_fd, outcome.standard_error);
+    }
+    if (!signal_sent && std::chrono::steady_clock::now() - started >=
+                            std::chrono::milliseconds(options.delay_ms)) {
+      ::kill(child, options.send_signal);
+      signal_sent = true;
+    }
+  }
+  if (!signal_sent) {
+    ::kill(child, options.send_signal);
+  }
+
+  int wait_status = 0;
+  while (::waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(wait_status)) {
+    outcome.exited = true;
+    outcome.status = WEXITSTATUS(wait_status);
+  } else if (WIFSIGNALED(wait_status)) {
+    outcome.signal = WTERMSIG(wait_status);
+  }
+  return outcome;
+}
+
+}  // namespace benchmk::testing

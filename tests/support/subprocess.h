@@ -1,0 +1,39 @@
+// Starting the program (or the seamed program) as a child process and
+// collecting what it wrote and how it ended.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace benchmk::testing {
+
+struct ProcessOutcome {
+  std::string standard_output;
+  std::string standard_error;
+  bool exited = false;    // ended by exit with `status`
+  int status = -1;        // exit status when exited
+  int signal = 0;         // ending signal when not exited
+};
+
+struct ProcessOptions {
+  // Where standard output goes: captured through a pipe unless a path is given
+  // (a file or device such as /dev/full), or closed_pipe is set (a pipe whose
+  // reader has gone before the program starts).
+  std::string output_path;
+  bool closed_pipe = false;
+  // When > 0, this signal is sent once the child has run for delay_ms.
+  int send_signal = 0;
+  int delay_ms = 0;
+};
+
+// Runs `program` with `arguments` (argv[1] onwards) and waits for its end.
+ProcessOutcome RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                          const ProcessOptions& options = {});
+
+// The program as built.
+inline std::string ProgramPath() { return BENCHMK_PROGRAM; }
+
+// The program with a test scenario: RunProcess(SeamedPath(), {"scenario", args...}).
+inline std::string SeamedPath() { return BENCHMK_SEAMED; }
+
+}  // namespace benchmk::testing
