@@ -1,15 +1,80 @@
 #include "operations/character_operations.h"
 
+#include <cstdint>
+#include <cstring>
+
+#include "fields/numeric_moves.h"
+#include "operations/failure_stop.h"
+#include "operations/step_barrier.h"
+#include "operations/text_blocks.h"
 #include "operations/work_fields.h"
 
 namespace benchmk::operations {
 
-void Test09Operation() {}
-void Test09Reference() {}
-void Test10Operation() {}
-void Test10Reference() {}
-void Test10Check() {}
-void Test13Operation() {}
-void Test13Reference() {}
+namespace {
+
+using fields::LoadBinary;
+using fields::StoreBinary;
+
+constexpr AlphanumericField<4> kSpaceOneSpaceTwo{{' ', '1', ' ', '2'}};
+constexpr std::int32_t kExpectedTally = 20'000;
+constexpr int kTallyDigits = 5;
+
+}  // namespace
+
+void ReplaceSpacesByZeros(AlphanumericField<4>& field) {
+  for (char& c : field.chars) {
+    if (c == ' ') c = '0';
+  }
+}
+
+void Test09Operation() {
+  Text4 = kSpaceOneSpaceTwo;
+  StepBarrier();
+  ReplaceSpacesByZeros(Text4);
+}
+void Test09Reference() { Text4 = kSpaceOneSpaceTwo; }
+
+// Counting all characters of a fixed-length field gives its length; the
+// characters themselves are never read. The count goes through the counter's
+// 5 decimal digits before it is added.
+void Test10Operation() {
+  StoreBinary(StartSelector, std::int32_t{0});
+  StepBarrier();
+  StoreBinary(TallyCount, static_cast<std::uint32_t>(sizeof LongText.chars));
+  StepBarrier();
+  fields::MoveBinary(TallyCount.bytes, sizeof TallyCount.bytes, TallyCount.bytes,
+                     sizeof TallyCount.bytes, fields::Signedness::kUnsigned, 0, kTallyDigits);
+  StepBarrier();
+  StoreBinary(StartSelector,
+              LoadBinary<std::uint32_t>(StartSelector) + LoadBinary<std::uint32_t>(TallyCount));
+}
+void Test10Reference() { StoreBinary(StartSelector, std::int32_t{0}); }
+
+void Test10Check() {
+  if (LoadBinary<std::int32_t>(StartSelector) != kExpectedTally) FailureStop();
+}
+
+void JoinPieces(std::span<const AlphanumericField<kStringLength>> sources,
+                AlphanumericField<kStringLength>& target) {
+  std::size_t position = 0;
+  for (const AlphanumericField<kStringLength>& source : sources) {
+    const std::size_t piece = FirstSpace(source.chars, kStringLength);
+    const std::size_t room = kStringLength - position;
+    if (piece > room) {
+      CopyBlock(target.chars + position, source.chars, room);
+      return;
+    }
+    CopyBlock(target.chars + position, source.chars, piece);
+    position += piece;
+  }
+}
+
+void Test13Operation() {
+  StoreBinary(MarkerWord, std::int32_t{1});
+  StepBarrier();
+  JoinPieces(StringSources, StringTarget);
+}
+void Test13Reference() { StoreBinary(MarkerWord, std::int32_t{1}); }
 
 }  // namespace benchmk::operations

@@ -1,6 +1,10 @@
 // Tests 9, 10 and 13: operations on character fields, and test 10's tally check.
 #pragma once
 
+#include <span>
+
+#include "operations/work_fields.h"
+
 namespace benchmk::operations {
 
 void Test09Operation();
@@ -10,5 +14,16 @@ void Test10Reference();
 void Test10Check();
 void Test13Operation();
 void Test13Reference();
+
+// Replaces every space of the field by "0", in place, looking at each character once.
+void ReplaceSpacesByZeros(AlphanumericField<4>& field);
+
+// Joins the pieces of the sources (each the characters before its first space,
+// or the whole source when it has none) into the target, one after another from
+// its first character. A piece that does not fit is cut at the end of the target
+// and ends the joining. The target's characters after the last one copied keep
+// their content.
+void JoinPieces(std::span<const AlphanumericField<kStringLength>> sources,
+                AlphanumericField<kStringLength>& target);
 
 }  // namespace benchmk::operations

@@ -1,13 +1,65 @@
 #include "operations/packed_operations.h"
 
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+
+#include "fields/decimal_arithmetic.h"
+#include "fields/numeric_moves.h"
+#include "operations/step_barrier.h"
 #include "operations/work_fields.h"
 
 namespace benchmk::operations {
 
-void Test07Operation() {}
-void Test07Reference() {}
-void Test08Preparation() {}
-void Test08Operation() {}
-void Test08Reference() {}
+namespace {
+
+using fields::LoadBinary;
+using fields::StoreBinary;
+
+static_assert(sizeof ElementTable == 10'000, "50 rows of 50 four-byte elements, row after row");
+
+// +456 in a field of four declared digits.
+constexpr PackedDecimal<3> kPacked456{{0x00, 0x45, 0x6C}};
+
+// Element (row, column), both counted from 1, of the table laid out row after row.
+Fullword& Element(std::int32_t row, std::int32_t column) {
+  assert(row >= 1 && row <= kTableRows && column >= 1 && column <= kTableColumns);
+  return ElementTable[static_cast<std::size_t>((row - 1) * kTableColumns + (column - 1))];
+}
+
+}  // namespace
+
+void Test07Operation() {
+  PackedAddend = kPacked456;
+  StepBarrier();
+  fields::AddPacked(PackedAddend.bytes, sizeof PackedAddend.bytes, PackedTotal.bytes,
+                    sizeof PackedTotal.bytes);
+}
+void Test07Reference() { PackedAddend = kPacked456; }
+
+// 1,234,567.00 and 7,654,321.00 at scale 2.
+void Test08Preparation() {
+  StoreBinary(Element(6, 8), std::uint32_t{123'456'700});
+  StoreBinary(Element(8, 6), std::uint32_t{765'432'100});
+}
+
+// Element (I, I) := element (I - 1, I + 1) / element (I + 1, I - 1), cut to the
+// elements' two places: the dividend is shifted by 2 places first. The positions
+// come from the subscript as stored, on every call.
+void Test08Operation() {
+  StoreBinary(TableIndex, std::int32_t{7});
+  StepBarrier();
+  const std::int32_t index = LoadBinary<std::int32_t>(TableIndex);
+  const Fullword& dividend = Element(index - 1, index + 1);
+  const Fullword& divisor = Element(index + 1, index - 1);
+  Fullword& quotient = Element(index, index);
+  fields::MoveBinary(dividend.bytes, sizeof dividend.bytes, ScaledDividend.bytes,
+                     sizeof ScaledDividend.bytes, fields::Signedness::kUnsigned, 2, 0);
+  StepBarrier();
+  fields::DivideBinary(ScaledDividend.bytes, sizeof ScaledDividend.bytes, divisor.bytes,
+                       sizeof divisor.bytes, quotient.bytes, sizeof quotient.bytes,
+                       fields::Signedness::kUnsigned, fields::Rounding::kTruncated);
+}
+void Test08Reference() { StoreBinary(TableIndex, std::int32_t{7}); }
 
 }  // namespace benchmk::operations

@@ -4,10 +4,10 @@ namespace benchmk::operations {
 
 namespace {
 
-constexpr AlphanumericField<132> SourceOf(char letter) {
-  AlphanumericField<132> field{};
+constexpr AlphanumericField<kStringLength> SourceOf(char letter) {
+  AlphanumericField<kStringLength> field{};
   field.chars[0] = letter;
-  for (int i = 1; i < 132; ++i) field.chars[i] = ' ';
+  for (std::size_t i = 1; i < kStringLength; ++i) field.chars[i] = ' ';
   return field;
 }
 
@@ -29,10 +29,13 @@ Doubleword ScaledDividend{};
 
 AlphanumericField<4> Text4{};
 AlphanumericField<20000> LongText{};
-AlphanumericField<132> StringSources[5]{SourceOf('A'), SourceOf('B'), SourceOf('C'),
+Fullword TallyCount{};
+AlphanumericField<kStringLength> StringSources[5]{SourceOf('A'), SourceOf('B'), SourceOf('C'),
                                         SourceOf('D'), SourceOf('E')};
-AlphanumericField<132> StringTarget{};
+AlphanumericField<kStringLength> StringTarget{};
 
 Halfword RootResult{};
+BinaryField<16> WidenedBase{};
+BinaryField<16> RootOfBase{};
 
 }  // namespace benchmk::operations

@@ -2,6 +2,7 @@
 // whole run, starts with its initial value and is never reset between tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "fields/representations.h"
@@ -36,9 +37,15 @@ extern Doubleword ScaledDividend;                          // test 8's intermedi
 
 extern AlphanumericField<4> Text4;
 extern AlphanumericField<20000> LongText;
-extern AlphanumericField<132> StringSources[5];
-extern AlphanumericField<132> StringTarget;
+// Test 10's count on its way through the 5-digit limit: unsigned, 5 declared digits.
+extern Fullword TallyCount;
+inline constexpr std::size_t kStringLength = 132;
+extern AlphanumericField<kStringLength> StringSources[5];
+extern AlphanumericField<kStringLength> StringTarget;
 
 extern Halfword RootResult;  // signed, 4 declared digits
+// Test 12's intermediates: signed fixed point with 19 decimal places.
+extern BinaryField<16> WidenedBase;
+extern BinaryField<16> RootOfBase;
 
 }  // namespace benchmk::operations
