@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""Proof that every timed call does all its writes.
+
+Runs the whole program under callgrind with data-access counting, one profile
+part per stretch between two clock reads, and checks for each of the 25 loops
+that the calls of its body did at least the data writes that the body's steps
+imply, times the loop's count. A build in which the optimiser dropped, merged or
+hoisted a store fails here. It also checks that the run passed its self-checks
+and that the work fields end as a complete run leaves them.
+
+usage: write_count_proof.py VALGRIND SEAMED_PROGRAM
+"""
+import glob
+import os
+import subprocess
+import sys
+import tempfile
+
+# (test, loop, iterations, fewest data writes per call) in the order the run
+# performs the loops. The writes are those of the body's steps: a store or an
+# in-place addition is one write, a service call writes its result at least once.
+LOOPS = [
+    (1, "Operation", 9_000_000, 2), (1, "Reference", 9_000_000, 1),
+    (2, "Operation", 9_000_000, 2), (2, "Reference", 9_000_000, 1),
+    (3, "Operation", 9_000_000, 2), (3, "Reference", 9_000_000, 1),
+    (4, "Operation", 1_000_000, 11), (4, "Reference", 1_000_000, 1),
+    (5, "Operation", 5_000_000, 2), (5, "Reference", 5_000_000, 1),
+    (6, "Operation", 2_000_000, 2), (6, "Reference", 2_000_000, 1),
+    # the addend's 3 bytes (two stores at the least), then the packed sum
+    (7, "Operation", 400_000, 3), (7, "Reference", 400_000, 2),
+    # the subscript, the scaled dividend, the quotient
+    (8, "Operation", 100_000, 3), (8, "Reference", 100_000, 1),
+    # the 4 characters, then the two spaces replaced
+    (9, "Operation", 1_000_000, 3), (9, "Reference", 1_000_000, 1),
+    # the cleared counter, the count, its limited move, the addition
+    (10, "Operation", 1_500_000, 4), (10, "Reference", 1_500_000, 1),
+    (11, "Operation", 1_000_000, 1),
+    # the base, the widened base, the root, the narrowed root
+    (12, "Operation", 100_000, 4), (12, "Reference", 100_000, 1),
+    # the marker, then the five one-letter pieces
+    (13, "Operation", 1_000_000, 6), (13, "Reference", 1_000_000, 1),
+]
+
+LOOP_FUNCTION = "benchmk::driver::Repeat("
+CLOCK_FUNCTION = "*ReadClock*"
+
+
+def hexbytes(data):
+    return " ".join(f"{b:02X}" for b in data)
+
+
+def le(value, length):
+    return hexbytes(value.to_bytes(length, "little", signed=value < 0))
+
+
+EXPECTED_FIELDS = {
+    "StartSelector": le(0, 4),          # the reference loop of test 10 clears it
+    "WorkHalfword": le(64, 2),
+    "HalfwordTable": " ".join([le(1000, 2)] * 10),
+    "WorkFullword": le(20_000_000, 4),
+    "WorkDoubleword": le(1_000_000, 8),
+    "MarkerWord": le(1, 4),
+    "PackedAddend": "00 45 6C",
+    "PackedTotal": "18 24 00 00 0C",    # 456 x 400,000
+    "Element(6,8)": le(123_456_700, 4),
+    "Element(8,6)": le(765_432_100, 4),
+    "Element(7,7)": le(16, 4),
+    "TableIndex": le(7, 4),
+    "Text4": hexbytes(b" 1 2"),
+    "StringTarget": hexbytes(b"ABCDE" + bytes(127)),
+    "RootResult": le(8, 2),
+}
+
+
+def loop_calls(path):
+    """The calls the loop function made in one profile part: (callee, count, Dw),
+    summed over the call records of each callee."""
+    found = {}
+    events = []
+    function = callee = None
+    pending_calls = None
+    with open(path, encoding="utf-8", errors="replace") as part:
+        for line in part:
+            line = line.rstrip("\n")
+            if line.startswith("events:"):
+                events = line.split()[1:]
+            elif line.startswith("fn="):
+                function = line[3:]
+            elif line.startswith("cfn="):
+                callee = line[4:]
+            elif line.startswith("calls="):
+                pending_calls = int(line[6:].split()[0])
+            elif pending_calls is not None and (line[:1].isdigit() or line[:1] in "+-*"):
+                costs = [int(c) for c in line.split()[1:]]
+                costs += [0] * (len(events) - len(costs))
+                if function.startswith(LOOP_FUNCTION):
+                    calls, writes = found.get(callee, (0, 0))
+                    found[callee] = (calls + pending_calls, writes + costs[events.index("Dw")])
+                pending_calls = None
+    return [(callee, calls, writes) for callee, (calls, writes) in found.items()]
+
+
+def main():
+    valgrind, program = sys.argv[1], sys.argv[2]
+    failures = []
+    with tempfile.TemporaryDirectory() as work:
+        out = os.path.join(work, "callgrind.out")
+        run = subprocess.run(
+            [valgrind, "--tool=callgrind", "--cache-sim=yes", "--compress-strings=no",
+             "--compress-pos=no", f"--dump-before={CLOCK_FUNCTION}",
+             f"--callgrind-out-file={out}", program, "report_fields_at_end"],
+            capture_output=True, check=False)
+        stdout = run.stdout.decode("latin-1")
+        stderr = run.stderr.decode("latin-1")
+        parts = sorted(glob.glob(out + ".*"), key=lambda p: int(p.rsplit(".", 1)[1]))
+        parts += [out] if os.path.exists(out) else []
+        loops = [call for part in parts for call in loop_calls(part)]
+
+    if run.returncode != 0:
+        failures.append(f"the run ended with status {run.returncode}")
+    lines = stdout.split("\r\n")
+    if "Compiler Fehler" in lines or len(lines) != 19 or lines[-1] != "":
+        failures.append(f"the run did not write its 18 lines and pass its checks:\n{stdout}")
+    reported = {}
+    for line in stderr.splitlines():
+        name, _, value = line.partition(" ")
+        if name in EXPECTED_FIELDS:
+            reported[name] = value
+    for name, expected in EXPECTED_FIELDS.items():
+        if reported.get(name) != expected:
+            failures.append(f"{name} ends as [{reported.get(name)}], expected [{expected}]")
+
+    if len(loops) != len(LOOPS):
+        failures.append(f"found {len(loops)} loops, expected {len(LOOPS)}: {loops}")
+    print(f"{'test':>4} {'loop':<9} {'calls':>9} {'writes':>11} {'per call':>8} {'fewest':>6}")
+    for (test, kind, iterations, fewest), (callee, calls, writes) in zip(LOOPS, loops):
+        per_call = writes / calls if calls else 0.0
+        verdict = "" if calls == iterations and per_call >= fewest else "  <-- FAILS"
+        print(f"{test:>4} {kind:<9} {calls:>9} {writes:>11} {per_call:>8.2f} {fewest:>6}"
+              f"  {callee}{verdict}")
+        if kind not in callee:
+            failures.append(f"test {test} {kind.lower()} loop calls {callee}")
+        if calls != iterations:
+            failures.append(f"test {test} {kind.lower()} loop ran {calls} times, not {iterations}")
+        elif per_call < fewest:
+            failures.append(f"test {test} {kind.lower()}: {per_call:.2f} writes per call, "
+                            f"its steps need at least {fewest}")
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
