@@ -1,0 +1,79 @@
+// SquareRoot: the root of a 19-place fixed-point value, exact to the last place.
+//
+// The root of a value v with 19 implied places is the integer square root of
+// R = v * 10^19, read again with 19 places. It is computed exactly (the
+// largest x with x * x <= R), so a perfect square gives its root exactly and
+// the root rounded to an integer is the true root rounded:
+// 1. a first guess from the double-precision root of R (53 correct bits);
+// 2. one Newton correction computed from the exact residual R - g * g, which
+//    leaves the guess within one of the root;
+// 3. a final step up or down until x * x <= R < (x + 1) * (x + 1).
+#include <cmath>
+#include <cstdint>
+
+#include "console/run_control.h"
+#include "fields/binary_access.h"
+#include "fields/decimal_arithmetic.h"
+#include "fields/powers_of_ten.h"
+#include "fields/wide_integer.h"
+
+namespace benchmk::fields {
+
+namespace {
+
+constexpr std::size_t kWorkingStack = 40;
+constexpr std::size_t kOperandLength = 16;
+
+// A non-negative double below 2^128 as an integer, truncated, without the
+// compiler's library conversion.
+UInt128 ToUInt128(double value) {
+  const double high = std::floor(value * 0x1p-64);
+  const double low = value - high * 0x1p64;  // exact: only the low bits of value
+  return MakeUInt128(static_cast<std::uint64_t>(high), static_cast<std::uint64_t>(low));
+}
+
+// The largest x with x * x <= radicand, for a radicand below 2^192.
+UInt128 IntegerSquareRoot(const UInt192& radicand) {
+  if (radicand.IsZero()) return 0;
+  // 1. First guess, relative error about 2^-53 (the root is below 2^96).
+  UInt128 root = ToUInt128(std::sqrt(radicand.ToDouble()));
+  // 2. Newton from the exact residual: root += (R - g^2) / (2g), the division
+  //    done in doubles, which is as accurate as the correction needs.
+  UInt192 square = Multiply(root, root);
+  const bool above = radicand < square;
+  UInt192 residual = above ? square : radicand;
+  residual.Subtract(above ? radicand : square);
+  const double step = residual.ToDouble() / (2.0 * std::fmax(1.0, static_cast<double>(root)));
+  const auto correction = static_cast<UInt128>(std::llround(step));
+  root = above ? root - correction : root + correction;
+  // 3. Settle the last unit from the exact square, stepping by 2x +- 1.
+  square = Multiply(root, root);
+  while (radicand < square) {
+    square.Subtract(UInt192::From(2 * root - 1));
+    --root;
+  }
+  for (;;) {
+    UInt192 next = square;
+    next.Add(UInt192::From(2 * root + 1));
+    if (radicand < next) break;
+    square = next;
+    ++root;
+  }
+  return root;
+}
+
+}  // namespace
+
+void SquareRoot(const Byte* operand, Byte* result) {
+  // 1. Working stack; a negative operand leaves the result as it was.
+  console::StackCheck(kWorkingStack);
+  const SignAndMagnitude value = LoadSignAndMagnitude(operand, kOperandLength, true);
+  if (value.negative) return;
+  // 2. R = operand * 10^19, at most 2^127 * 10^19 < 2^192.
+  UInt192 radicand = UInt192::From(value.magnitude);
+  radicand.MultiplyAdd(PowerOfTen(kWordDigits));
+  // 3.-4. The root, below 2^96: 12 significant bytes, the upper 4 zero.
+  StoreLittle(result, kOperandLength, IntegerSquareRoot(radicand));
+}
+
+}  // namespace benchmk::fields

@@ -1,0 +1,300 @@
+#!/usr/bin/env python3
+"""Differential test of the field services against Python's integers.
+
+Generates random and boundary cases for every service across all accepted
+lengths, signs, shifts, digit limits, dropped places and sign half-bytes,
+computes each expected field here from the definitions alone, runs the cases
+through the oracle driver and compares field by field.
+
+    oracle.py --driver PATH [--seed N] [--cases N]
+
+The seed is printed first; pass it back with --seed to replay a failure.
+"""
+
+import argparse
+import math
+import random
+import subprocess
+import sys
+import time
+
+
+# --- the definitions, on Python integers ------------------------------------
+
+def to_field(value, length):
+    """Two's complement, low `length` bytes, least significant first."""
+    return (value % (1 << (8 * length))).to_bytes(length, "little")
+
+
+def read_binary(field, is_signed):
+    return int.from_bytes(field, "little", signed=is_signed)
+
+
+def move_binary(source, length, is_signed, shift, limit):
+    value = read_binary(source, is_signed)
+    magnitude = abs(value) * 10 ** shift
+    if limit:
+        magnitude %= 10 ** limit
+    return to_field(-magnitude if value < 0 else magnitude, length)
+
+
+def rounded_quotient(dividend, divisor):
+    quotient, remainder = divmod(dividend, divisor)
+    return quotient + (1 if 2 * remainder >= divisor else 0)
+
+
+def move_rounded(source, length, dropped):
+    value = read_binary(source, True)
+    quotient = rounded_quotient(abs(value), 10 ** dropped) if dropped else abs(value)
+    return to_field(-quotient if value < 0 else quotient, length)
+
+
+def divide_binary(dividend, divisor, length, is_signed, rounded):
+    a = read_binary(dividend, is_signed)
+    b = read_binary(divisor, is_signed)
+    if b == 0:
+        return to_field(0, length)
+    if rounded:
+        quotient = rounded_quotient(abs(a), abs(b))
+    else:
+        quotient = abs(a) // abs(b)
+    return to_field(-quotient if (a < 0) != (b < 0) else quotient, length)
+
+
+def packed_digits(field):
+    """Half-bytes ahead of the sign, least significant first."""
+    nibbles = []
+    for byte in field:
+        nibbles += [byte >> 4, byte & 0xF]
+    return list(reversed(nibbles[:-1])), nibbles[-1]
+
+
+def add_packed(source, destination):
+    """A half-byte A to F in a digit position counts 10 to 15 at its place."""
+    digits = 2 * len(destination) - 1
+    d_digits, d_sign = packed_digits(destination)
+    s_digits, s_sign = packed_digits(source)
+    d_value = sum(n * 10 ** i for i, n in enumerate(d_digits))
+    s_value = sum(n * 10 ** i for i, n in enumerate(s_digits[:digits]))
+    d_negative = d_sign in (0xB, 0xD)
+    s_negative = s_sign in (0xB, 0xD)
+    if d_negative == s_negative:
+        result, negative = (d_value + s_value) % 10 ** digits, d_negative
+    else:
+        difference = d_value - s_value
+        result = abs(difference) % 10 ** digits
+        negative = (difference > 0) == d_negative and result != 0
+    text = str(result).rjust(digits, "0") + ("d" if negative else "c")
+    return bytes.fromhex(text)
+
+
+def square_root(operand, result):
+    value = read_binary(operand, True)
+    if value < 0:
+        return result
+    return to_field(math.isqrt(value * 10 ** 19), 16)
+
+
+# --- case generation ---------------------------------------------------------
+
+def interesting_binary(rng, length, is_signed):
+    """A field value: random bits, a boundary of the length, or near a power of ten."""
+    bits = 8 * length
+    choice = rng.random()
+    if choice < 0.45:
+        value = rng.getrandbits(bits)
+        return value.to_bytes(length, "little")
+    if choice < 0.65:
+        top = bits - 1 if is_signed else bits
+        value = rng.choice([0, 1, 2, (1 << top) - 1, (1 << top) - 2, 1 << (top - 1)])
+        if is_signed and rng.random() < 0.5:
+            value = -value - rng.choice([0, 1])
+        return to_field(value, length)
+    if choice < 0.85:
+        limit = bits - 1 if is_signed else bits
+        k = rng.randrange(0, max(1, int(limit * 0.30103) + 1))
+        value = 10 ** k + rng.choice([-1, 0, 1, 5 * 10 ** k // 10 if k else 0])
+        if value >= 1 << limit:
+            value = (1 << limit) - 1
+        if is_signed and rng.random() < 0.5:
+            value = -value
+        return to_field(value, length)
+    value = rng.getrandbits(rng.randrange(1, bits + 1))
+    if is_signed and rng.random() < 0.5:
+        value = -value
+    return to_field(value, length)
+
+
+def hex_of(field):
+    return field.hex()
+
+
+def move_binary_cases(rng, count):
+    for i in range(count):
+        length = i % 16 + 1 if i < 256 else rng.randrange(1, 17)
+        destination_length = rng.randrange(1, 17)
+        is_signed = rng.random() < 0.5
+        source = interesting_binary(rng, length, is_signed)
+        magnitude = abs(read_binary(source, is_signed))
+        shift = rng.choice([0, 0, 1, 2, 19, rng.randrange(0, 58)])
+        while shift and magnitude * 10 ** shift >= 1 << 192:
+            shift -= 1
+        limit = rng.choice([0, 0, 5, 19, 20, 38, rng.randrange(0, 39)])
+        if rng.random() < 0.1:
+            field = source
+            line = f"MI {hex_of(field)} {int(is_signed)} {shift} {limit}"
+            yield line, move_binary(field, length, is_signed, shift, limit)
+        else:
+            before = bytes(rng.getrandbits(8) for _ in range(destination_length))
+            line = f"MB {hex_of(source)} {hex_of(before)} {int(is_signed)} {shift} {limit}"
+            yield line, move_binary(source, destination_length, is_signed, shift, limit)
+
+
+def move_rounded_cases(rng, count):
+    for i in range(count):
+        length = i % 16 + 1 if i < 256 else rng.randrange(1, 17)
+        destination_length = rng.randrange(1, 17)
+        dropped = rng.choice([0, 1, 17, 18, 19, 20, 38, rng.randrange(0, 39)])
+        if rng.random() < 0.2:
+            # Exactly on, just below and just above a half.
+            unit = 10 ** dropped
+            base = rng.randrange(0, 1 << min(60, 8 * length - 2)) * unit + unit // 2
+            value = base + rng.choice([-1, 0, 1])
+            if value >= 1 << (8 * length - 1):
+                value = rng.getrandbits(8 * length - 1)
+            if rng.random() < 0.5:
+                value = -value
+            source = to_field(value, length)
+        else:
+            source = interesting_binary(rng, length, True)
+        before = bytes(rng.getrandbits(8) for _ in range(destination_length))
+        line = f"MR {hex_of(source)} {hex_of(before)} {dropped}"
+        yield line, move_rounded(source, destination_length, dropped)
+
+
+SIGNS = [0xA, 0xB, 0xC, 0xD, 0xE, 0xF]
+
+
+def packed_field(rng, length):
+    digits = 2 * length - 1
+    choice = rng.random()
+    if choice < 0.6:
+        text = "".join(rng.choice("0123456789") for _ in range(digits))
+    elif choice < 0.75:
+        text = rng.choice(["9" * digits, "0" * digits, "0" * (digits - 1) + "1",
+                           "1" + "0" * (digits - 1)])
+    elif choice < 0.9:
+        # A short number in a long field.
+        width = rng.randrange(1, digits + 1)
+        text = "".join(rng.choice("0123456789") for _ in range(width)).rjust(digits, "0")
+    else:
+        text = "".join(rng.choice("0123456789abcdef") for _ in range(digits))
+    sign = rng.choice(SIGNS) if rng.random() < 0.95 else rng.randrange(0, 16)
+    return bytes.fromhex(text + format(sign, "x"))
+
+
+def add_packed_cases(rng, count):
+    for i in range(count):
+        source_length = i % 16 + 1 if i < 256 else rng.randrange(1, 17)
+        destination_length = (i // 16) % 16 + 1 if i < 256 else rng.randrange(1, 17)
+        source = packed_field(rng, source_length)
+        destination = packed_field(rng, destination_length)
+        if rng.random() < 0.1:
+            # The same magnitude with the other sign: a zero difference.
+            digits = destination[:-1] + bytes([destination[-1] & 0xF0])
+            source = digits[-source_length:].rjust(source_length, b"\0")
+            sign = 0xD if destination[-1] & 0xF not in (0xB, 0xD) else 0xC
+            source = source[:-1] + bytes([(source[-1] & 0xF0) | sign])
+        line = f"AP {hex_of(source)} {hex_of(destination)}"
+        yield line, add_packed(source, destination)
+
+
+def divide_binary_cases(rng, count):
+    for i in range(count):
+        lengths = [rng.randrange(1, 17) for _ in range(3)]
+        if i < 4096:
+            lengths = [i % 16 + 1, (i // 16) % 16 + 1, rng.randrange(1, 17)]
+        is_signed = rng.random() < 0.5
+        rounded = rng.random() < 0.5
+        dividend = interesting_binary(rng, lengths[0], is_signed)
+        divisor = interesting_binary(rng, lengths[1], is_signed)
+        if rng.random() < 0.03:
+            divisor = bytes(lengths[1])
+        before = bytes(rng.getrandbits(8) for _ in range(lengths[2]))
+        line = (f"DB {hex_of(dividend)} {hex_of(divisor)} {hex_of(before)} "
+                f"{int(is_signed)} {int(rounded)}")
+        yield line, divide_binary(dividend, divisor, lengths[2], is_signed, rounded)
+
+
+def square_root_cases(rng, count):
+    for _ in range(count):
+        choice = rng.random()
+        if choice < 0.4:
+            operand = interesting_binary(rng, 16, True)
+        elif choice < 0.6:
+            # Perfect squares of 19-place values: k^2 * 10^19 has the root k * 10^19.
+            root = rng.getrandbits(rng.randrange(0, 46))
+            value = root * root * 10 ** 19
+            if value >= 1 << 127:
+                value = (root >> 1) ** 2 * 10 ** 19
+            operand = to_field(value, 16)
+        elif choice < 0.8:
+            # Radicands next to a square: R = x^2 + e.
+            x = rng.getrandbits(rng.randrange(1, 96))
+            value = max(0, (x * x) // 10 ** 19 + rng.choice([-1, 0, 1]))
+            if value >= 1 << 127:
+                value = (1 << 127) - 1
+            operand = to_field(value, 16)
+        else:
+            value = rng.getrandbits(rng.randrange(1, 128))
+            operand = to_field(value, 16)
+        before = bytes(rng.getrandbits(8) for _ in range(16))
+        yield f"SR {hex_of(operand)} {hex_of(before)}", square_root(operand, before)
+
+
+SERVICES = {
+    "MoveBinary": move_binary_cases,
+    "MoveRounded": move_rounded_cases,
+    "AddPacked": add_packed_cases,
+    "DivideBinary": divide_binary_cases,
+    "SquareRoot": square_root_cases,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--driver", required=True)
+    parser.add_argument("--seed", type=int, default=None)
+    parser.add_argument("--cases", type=int, default=100_000, help="cases per service")
+    options = parser.parse_args()
+    seed = options.seed if options.seed is not None else random.SystemRandom().randrange(1 << 32)
+    print(f"seed {seed}", flush=True)
+
+    failures = 0
+    for name, generate in SERVICES.items():
+        started = time.monotonic()
+        rng = random.Random(f"{seed}:{name}")
+        cases = list(generate(rng, options.cases))
+        text = "".join(line + "\n" for line, _ in cases)
+        run = subprocess.run([options.driver], input=text, capture_output=True, text=True,
+                             check=False)
+        results = run.stdout.splitlines()
+        if run.returncode != 0 or len(results) != len(cases):
+            print(f"{name}: driver ended with {run.returncode} after {len(results)} of "
+                  f"{len(cases)} cases\n{run.stderr}")
+            failures += 1
+            continue
+        wrong = [(line, expected.hex(), got) for (line, expected), got in zip(cases, results)
+                 if expected.hex() != got]
+        for line, expected, got in wrong[:10]:
+            print(f"{name}: {line}\n  expected {expected}\n  got      {got}")
+        failures += len(wrong)
+        print(f"{name}: {len(cases)} cases, {len(wrong)} wrong, "
+              f"{time.monotonic() - started:.1f} s", flush=True)
+    if failures:
+        print(f"FAILED; replay with --seed {seed}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
