@@ -1,17 +1,17 @@
 #include "console/console_output.h"
 
-#include "platform/platform.h"
+#include "console/console_writer.h"
 
 namespace benchmk::console {
 
-void WriteConsoleLine(std::initializer_list<ConsoleItem> items) {
-  auto& system = platform::Current();
-  for (const ConsoleItem& item : items) {
-    if (item.kind == ConsoleItem::Kind::kText && !item.text.empty()) {
-      system.write(platform::kStandardOutput, item.text.data(), item.text.size());
-    }
-  }
-  system.write(platform::kStandardOutput, "\r\n", 2);
+namespace {
+
+ConsoleWriter console;
+
+}  // namespace
+
+[[gnu::noinline]] void WriteConsoleLine(std::initializer_list<ConsoleItem> items) {
+  console.WriteLine({items.begin(), items.size()}, __builtin_return_address(0));
 }
 
 }  // namespace benchmk::console

@@ -8,7 +8,7 @@
 namespace benchmk::console {
 
 // One item of a console line: a text written as it stands, or a signed 16-bit
-// binary number shown with at least its declared digits (see ConsoleItem::Number).
+// binary number shown with at least its declared digits (see FormatNumberItem).
 struct ConsoleItem {
   enum class Kind { kText, kNumber };
   Kind kind;
@@ -24,7 +24,8 @@ struct ConsoleItem {
 
 // Writes the items one after another, then carriage return and line feed.
 // Each line has reached standard output when the call returns. Write failures
-// are not reported to the caller.
+// are not reported to the caller. The first line sets the console up; when its
+// working block is refused the run ends with run-time error 10.
 void WriteConsoleLine(std::initializer_list<ConsoleItem> items);
 
 }  // namespace benchmk::console

@@ -1,5 +1,14 @@
 #include "console/run_control.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdlib>
+
+#include "console/code_position.h"
+#include "console/command_line.h"
+#include "console/complete_write.h"
+#include "console/message_catalogue.h"
 #include "driver/run_speed_test.h"
 #include "platform/platform.h"
 
@@ -7,24 +16,113 @@ namespace benchmk::console {
 
 std::uint16_t ReturnCode = 0;
 
-void ProgramStart(int, char**) {
-  platform::RecordStackLimit(__builtin_frame_address(0));
+namespace {
+
+// The state of the ending. The termination routine can run between any two
+// steps of the run, so these are lock-free atomics, safe in a signal handler.
+static_assert(std::atomic<bool>::is_always_lock_free &&
+              std::atomic<const void*>::is_always_lock_free);
+std::atomic<bool> termination_begun{false};
+std::atomic<bool> error_report_begun{false};
+std::atomic<bool> program_registered{false};
+std::atomic<bool> output_failed{false};
+// The return point of the call that ended the run; named by an error report.
+std::atomic<const void*> stop_location{nullptr};
+
+// The location line is message 1 with its "TMX0001: " replaced by spaces.
+constexpr std::size_t kLocationIndent = 9;
+
+int ExitStatus() {
+  if (ReturnCode != 0) return ReturnCode;  // a failed self-check or a run-time error
+  return output_failed ? 2 : 0;
+}
+
+void RecordStopLocation(const void* return_point) {
+  const void* none = nullptr;
+  stop_location.compare_exchange_strong(none, return_point);
+}
+
+// The steps of an ending that run once, however many endings meet.
+void BeginEnding(const void* return_point) {
+  if (termination_begun.exchange(true)) return;
+  RecordStopLocation(return_point);
+  // The run starts no other programs and opens no files, and console output
+  // is unbuffered: there is nothing to end, close or flush.
+}
+
+[[noreturn]] void EndRunAt(const void* return_point) {
+  BeginEnding(return_point);
+  const platform::Services& system = platform::Current();
+  system.put_back_signal_actions();
+  system.exit_process(ExitStatus());
+  std::abort();  // only an exit entry of a test program that returned gets here
+}
+
+// Called by the system when the process is ended from outside. Writes
+// nothing; the process ends by the same signal, with the status the system
+// gives for it. Async-signal-safe: atomics and signal calls only.
+void TerminationRoutine(int signal) {
+  BeginEnding(nullptr);
+  const platform::Services& system = platform::Current();
+  system.put_back_signal_actions();
+  system.end_by_signal(signal);
+}
+
+void WriteToStandardError(const char* bytes, std::size_t count) {
+  // A report that cannot be written changes nothing: the run ends with 99 anyway.
+  static_cast<void>(WriteCompletely(platform::kStandardError, bytes, count));
+}
+
+}  // namespace
+
+[[gnu::noinline]] void ProgramStart(int argc, char** argv) {
+  const platform::Services& system = platform::Current();
+  // Where the command line and the stack lie. The environment is never looked at.
+  platform::RecordStackLimit(__builtin_frame_address(0), argc, argv);
+  // Before anything can be written, the error report of the version check
+  // included: a reader that has gone must not end the process.
+  system.ignore_broken_pipe();
+  if (system.system_major_version() == 0) ReportRunTimeError(kSystemVersionTooOld);
+  // No handler for division faults: this system cannot pass over a faulting
+  // division and resume, and the field services never divide by zero.
+  program_registered = true;
+  system.catch_termination_signals(TerminationRoutine);
+  TheCommandLine = ReadCommandLine(argc, argv);
+  EntryStackCheck();
   ReturnCode = 0;
   driver::RunSpeedTest();
 }
 
-void EndRun() {
-  platform::Current().exit_process(ReturnCode);
-  __builtin_unreachable();
+[[gnu::noinline]] void EndRun() { EndRunAt(__builtin_return_address(0)); }
+
+[[gnu::noinline]] void ReportRunTimeError(int number) {
+  ReportRunTimeError(number, __builtin_return_address(0));
 }
 
-void ReportRunTimeError(int) {
+void ReportRunTimeError(int number, const void* return_point) {
   ReturnCode = 99;
-  EndRun();
+  // An error raised while a report is written, or while the run ends after
+  // one, adds nothing.
+  if (error_report_begun.exchange(true)) EndRunAt(return_point);
+
+  std::array<char, kMessageBufferSize> message;
+  WriteToStandardError("\r\n", 2);
+  std::size_t length = FetchMessage(number, {}, message);
+  WriteToStandardError(message.data(), length);
+
+  RecordStopLocation(return_point);
+  const LocationInserts location(stop_location.load(), program_registered.load());
+  length = FetchMessage(kLocationMessage, location.Inserts(), message);
+  std::fill_n(message.begin(), std::min(length, kLocationIndent), ' ');
+  WriteToStandardError(message.data(), length);
+
+  EndRunAt(return_point);
 }
 
-void NoteOutputFailure() {}
+void NoteOutputFailure() { output_failed = true; }
 
-void RaiseStackExhausted() { ReportRunTimeError(kStackExhausted); }
+void RaiseStackExhausted(const void* return_point) {
+  ReportRunTimeError(kStackExhausted, return_point);
+}
 
 }  // namespace benchmk::console

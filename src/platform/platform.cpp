@@ -1,13 +1,16 @@
 #include "platform/platform.h"
 
+#include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+
+#include "platform/program_memory.h"
+#include "platform/signal_actions.h"
 
 namespace benchmk::platform {
 
@@ -17,6 +20,11 @@ WriteResult WriteBytes(int handle, const void* bytes, std::size_t count) {
   const ssize_t n = ::write(handle, bytes, count);
   if (n < 0) return {-1, errno};
   return {static_cast<long>(n), 0};
+}
+
+void AwaitWritable(int handle) {
+  pollfd wanted{handle, POLLOUT, 0};
+  ::poll(&wanted, 1, -1);
 }
 
 bool IsTerminal(int handle) { return ::isatty(handle) == 1; }
@@ -45,25 +53,25 @@ int SystemMajorVersion() {
 
 [[noreturn]] void ExitProcess(int status) { ::_exit(status); }
 
-constexpr Services kReal{WriteBytes, IsTerminal, TerminalColumns, ReadClock,
-                         ObtainBlock, SystemMajorVersion, ExitProcess};
+constexpr Services kReal{WriteBytes,
+                         AwaitWritable,
+                         IsTerminal,
+                         TerminalColumns,
+                         ReadClock,
+                         ObtainBlock,
+                         SystemMajorVersion,
+                         StackAreaSize,
+                         ProgramCode,
+                         IgnoreBrokenPipe,
+                         CatchTerminationSignals,
+                         PutBackSignalActions,
+                         EndBySignal,
+                         ExitProcess};
 Services current = kReal;
 
 }  // namespace
 
 Services& Current() { return current; }
 const Services& RealServices() { return kReal; }
-
-std::uintptr_t stack_limit = 0;
-
-void RecordStackLimit(const void* entry_frame) {
-  struct rlimit limit {};
-  std::uintptr_t size = 8u << 20;
-  if (::getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-    size = limit.rlim_cur;
-  }
-  const auto entry = reinterpret_cast<std::uintptr_t>(entry_frame);
-  stack_limit = entry > size ? entry - size : 0;
-}
 
 }  // namespace benchmk::platform

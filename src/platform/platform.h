@@ -1,11 +1,11 @@
 // The thin layer between the program and the operating system.
 //
 // Everything the program asks of the system (writes to its output handles, the
-// terminal, the clock, the console's working block, the system version, the end
-// of the process) goes through the table returned by Services(). The program
-// installs the real calls; a test replaces single entries to drive an error path
-// (a refused block, a failing write, a given time of day) and puts them back.
-// Nothing here reads arguments or environment variables.
+// terminal, the clock, the console's working block, the system version, the
+// stack, signals, the end of the process) goes through the table returned by
+// Current(). The program installs the real calls; a test program replaces
+// single entries to drive one path of a run (a refused block, a failing write,
+// a given time of day). Nothing here reads arguments or environment variables.
 #pragma once
 
 #include <cstddef>
@@ -31,9 +31,21 @@ struct WriteResult {
   int error;     // errno when written is -1, else 0
 };
 
+// Where the program's own machine code lies: addresses from begin up to, not
+// including, end. Empty (begin == end) when it cannot be learnt.
+struct CodeRange {
+  std::uintptr_t begin;
+  std::uintptr_t end;
+};
+
+// A routine the system calls with the number of the signal that ends the process.
+using SignalRoutine = void (*)(int signal);
+
 struct Services {
   // One write(2) of the bytes to the handle; no retry, no buffering.
   WriteResult (*write)(int handle, const void* bytes, std::size_t count);
+  // Waits until the handle can take bytes again after a write that would have blocked.
+  void (*await_writable)(int handle);
   // Whether the handle is a terminal.
   bool (*is_terminal)(int handle);
   // The terminal's width in columns, or 0 when it cannot be learnt.
@@ -44,7 +56,24 @@ struct Services {
   void* (*obtain_block)(std::size_t size);
   // The major version of the operating system.
   int (*system_major_version)();
-  // Ends the process with the status. Never returns (a test may throw instead).
+  // The size in bytes that the stack area of the process may reach.
+  std::size_t (*stack_area_size)();
+  // Where the program's own code lies.
+  CodeRange (*program_code)();
+  // Makes a write to a pipe whose reader has gone fail with EPIPE instead of
+  // ending the process; keeps the action it replaces.
+  void (*ignore_broken_pipe)();
+  // Has `routine` called when the process is ended from outside (SIGINT,
+  // SIGTERM, SIGHUP); a signal that the starting process set to be ignored
+  // stays ignored. Keeps the actions it replaces.
+  void (*catch_termination_signals)(SignalRoutine routine);
+  // Puts back every signal action kept by the two entries above.
+  // Async-signal-safe.
+  void (*put_back_signal_actions)();
+  // Ends the process by `signal` with its default action, so that the caller
+  // sees the status the system gives. Does not return. Async-signal-safe.
+  void (*end_by_signal)(int signal);
+  // Ends the process with the status. Does not return.
   void (*exit_process)(int status);
 };
 
@@ -59,7 +88,9 @@ const Services& RealServices();
 // services that need stack, so it is a plain variable, not a call.
 extern std::uintptr_t stack_limit;
 
-// Records the stack limit from the stack pointer at entry and the system's stack size.
-void RecordStackLimit(const void* entry_frame);
+// Records the stack limit: the top of the stack area lies at or above the
+// entry frame and the argument strings the system placed there; the area
+// reaches down by the stack_area_size() of the table in force.
+void RecordStackLimit(const void* entry_frame, int argc, char** argv);
 
 }  // namespace benchmk::platform

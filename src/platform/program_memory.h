@@ -1,0 +1,18 @@
+// The real calls of the platform table that describe the program's memory:
+// its stack area and its code.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/platform.h"
+
+namespace benchmk::platform {
+
+// RLIMIT_STACK, or the usual 8 MiB when the limit is unlimited or unknown.
+std::size_t StackAreaSize();
+
+// From the start of the executable image to the end of its code, as the linker
+// marks them; empty when the linker provided no marks.
+CodeRange ProgramCode();
+
+}  // namespace benchmk::platform

@@ -1,0 +1,13 @@
+// The real calls of the platform table that concern signals.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace benchmk::platform {
+
+void IgnoreBrokenPipe();
+void CatchTerminationSignals(SignalRoutine routine);
+void PutBackSignalActions();
+[[noreturn]] void EndBySignal(int signal);
+
+}  // namespace benchmk::platform
