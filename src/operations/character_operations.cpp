@@ -55,7 +55,7 @@ void Test10Check() {
   if (LoadBinary<std::int32_t>(StartSelector) != kExpectedTally) FailureStop();
 }
 
-void JoinPieces(std::span<const AlphanumericField<kStringLength>> sources,
+void JoinPieces(std::span<const AlphanumericField<kStringLength>, kStringSourceCount> sources,
                 AlphanumericField<kStringLength>& target) {
   std::size_t position = 0;
   for (const AlphanumericField<kStringLength>& source : sources) {

@@ -23,7 +23,7 @@ void ReplaceSpacesByZeros(AlphanumericField<4>& field);
 // its first character. A piece that does not fit is cut at the end of the target
 // and ends the joining. The target's characters after the last one copied keep
 // their content.
-void JoinPieces(std::span<const AlphanumericField<kStringLength>> sources,
+void JoinPieces(std::span<const AlphanumericField<kStringLength>, kStringSourceCount> sources,
                 AlphanumericField<kStringLength>& target);
 
 }  // namespace benchmk::operations

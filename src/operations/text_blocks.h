@@ -49,18 +49,18 @@ inline void CopyBetween(char* to, const char* from, std::size_t count) {
 // of the target are written, none after them. The fields must not overlap.
 inline void CopyBlock(char* to, const char* from, std::size_t count) {
   using namespace text_blocks_detail;
-  if (count >= 16) {
+  if (count < 4) {
+    if (count == 0) return;
+    to[0] = from[0];
+    if (count > 1) CopyWidth<2>(to + count - 2, from + count - 2);
+  } else if (count < 8) {
+    CopyBetween<4>(to, from, count);
+  } else if (count < 16) {
+    CopyBetween<8>(to, from, count);
+  } else {
     std::size_t done = 0;
     for (; done + 16 < count; done += 16) CopyWidth<16>(to + done, from + done);
     CopyWidth<16>(to + count - 16, from + count - 16);
-  } else if (count >= 8) {
-    CopyBetween<8>(to, from, count);
-  } else if (count >= 4) {
-    CopyBetween<4>(to, from, count);
-  } else if (count >= 2) {
-    CopyBetween<2>(to, from, count);
-  } else if (count == 1) {
-    *to = *from;
   }
 }
 

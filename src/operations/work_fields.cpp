@@ -30,7 +30,7 @@ Doubleword ScaledDividend{};
 AlphanumericField<4> Text4{};
 AlphanumericField<20000> LongText{};
 Fullword TallyCount{};
-AlphanumericField<kStringLength> StringSources[5]{SourceOf('A'), SourceOf('B'), SourceOf('C'),
+AlphanumericField<kStringLength> StringSources[kStringSourceCount]{SourceOf('A'), SourceOf('B'), SourceOf('C'),
                                         SourceOf('D'), SourceOf('E')};
 AlphanumericField<kStringLength> StringTarget{};
 

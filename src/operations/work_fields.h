@@ -40,7 +40,8 @@ extern AlphanumericField<20000> LongText;
 // Test 10's count on its way through the 5-digit limit: unsigned, 5 declared digits.
 extern Fullword TallyCount;
 inline constexpr std::size_t kStringLength = 132;
-extern AlphanumericField<kStringLength> StringSources[5];
+inline constexpr std::size_t kStringSourceCount = 5;
+extern AlphanumericField<kStringLength> StringSources[kStringSourceCount];
 extern AlphanumericField<kStringLength> StringTarget;
 
 extern Halfword RootResult;  // signed, 4 declared digits
