@@ -30,8 +30,8 @@ Doubleword ScaledDividend{};
 AlphanumericField<4> Text4{};
 AlphanumericField<20000> LongText{};
 Fullword TallyCount{};
-AlphanumericField<kStringLength> StringSources[kStringSourceCount]{SourceOf('A'), SourceOf('B'), SourceOf('C'),
-                                        SourceOf('D'), SourceOf('E')};
+AlphanumericField<kStringLength> StringSources[kStringSourceCount]{
+    SourceOf('A'), SourceOf('B'), SourceOf('C'), SourceOf('D'), SourceOf('E')};
 AlphanumericField<kStringLength> StringTarget{};
 
 Halfword RootResult{};

@@ -12,7 +12,9 @@ namespace benchmk::operations {
 namespace {
 
 TEST(SpaceReplacement, ReplacesEverySpaceInPlace) {
-  struct Case { std::string_view before, after; };
+  struct Case {
+    std::string_view before, after;
+  };
   for (const Case c : {Case{" 1 2", "0102"}, Case{"ABCD", "ABCD"}, Case{"    ", "0000"},
                        Case{"abc ", "abc0"}, Case{" xyz", "0xyz"}}) {
     AlphanumericField<4> field{};
@@ -63,10 +65,13 @@ TEST(Joining, CopiesPiecesUntilTheTargetIsFull) {
       {"130 characters, then spaces", {of130, "B", "C", "D", "E"}, of130 + "BC"},
       {"first source begins with a space", {" A", "B", "C", "D", "E"}, "BCDE"},
       {"a piece fills the room exactly, then an empty one, then another",
-       {of100, of32, " X", "D", "E"}, of100 + of32},
-      {"pieces of every copy width", {Letters(3), Letters(7), Letters(15), Letters(16), Letters(40)},
+       {of100, of32, " X", "D", "E"},
+       of100 + of32},
+      {"pieces of every copy width",
+       {Letters(3), Letters(7), Letters(15), Letters(16), Letters(40)},
        Letters(3) + Letters(7) + Letters(15) + Letters(16) + Letters(40)},
-      {"a long piece cut at the end", {Letters(60), Letters(60), Letters(60, 'x'), "D", "E"},
+      {"a long piece cut at the end",
+       {Letters(60), Letters(60), Letters(60, 'x'), "D", "E"},
        Letters(60) + Letters(60) + Letters(12, 'x')},
       {"all pieces empty", {"", " B", "", "", ""}, ""},
   };

@@ -39,7 +39,9 @@ TEST(FailurePaths, AFailedCheckWritesItsLinesAndEndsTheRunWithStatusOne) {
       // Test 10 fails between its loops: no result line of its own.
       {"tally_check_fails", 9, {"Compiler Fehler"}},
       {"count_check_fails", 11, {"Compiler Fehler"}},
-      {"root_check_fails", 12, {"Programm rechnet falsch", "Wurzel von0064 ist 0007", "Compiler Fehler"}},
+      {"root_check_fails",
+       12,
+       {"Programm rechnet falsch", "Wurzel von0064 ist 0007", "Compiler Fehler"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scenario);
@@ -54,8 +56,8 @@ TEST(FailurePaths, AFailedCheckWritesItsLinesAndEndsTheRunWithStatusOne) {
       EXPECT_EQ(line.size(), 76u) << line;
       EXPECT_EQ(TestNumberOf(line), TwoDigits(static_cast<int>(test))) << line;
     }
-    const std::vector<std::string> tail(lines.end() - static_cast<std::ptrdiff_t>(c.failure_lines.size()),
-                                        lines.end());
+    const std::vector<std::string> tail(
+        lines.end() - static_cast<std::ptrdiff_t>(c.failure_lines.size()), lines.end());
     EXPECT_EQ(tail, c.failure_lines);
   }
 }

@@ -27,55 +27,60 @@ struct Write {
 
 struct Case {
   std::string_view name;
-  void (*setup)();  // inputs the call reads; nullptr for none
   void (*call)();
   std::vector<Write> writes;
+  void (*setup)() = nullptr;  // inputs the call reads
 };
 
 constexpr std::uint8_t kPoison = 0xA5;
 
+Bytes Half(std::int16_t value) { return LittleEndian(value); }
+Bytes Full(std::int32_t value) { return LittleEndian(value); }
+Bytes Double(std::int64_t value) { return LittleEndian(value); }
+
 void PackedTotalZero() { PackedTotal = {{0x00, 0x00, 0x00, 0x00, 0x0C}}; }
 
-const Bytes kThousands = Repeated(LittleEndian(std::int16_t{1000}), 10);
-
 const std::vector<Case>& Cases() {
+  const Bytes thousands = Repeated(Half(1000), 10);
+  const Bytes packed456 = {0x00, 0x45, 0x6C};
   static const std::vector<Case> cases = {
-      {"Test01Operation", nullptr, Test01Operation, {{"WorkHalfword", 0, LittleEndian(std::int16_t{201})}}},
-      {"Test01Reference", nullptr, Test01Reference, {{"WorkHalfword", 0, LittleEndian(std::int16_t{200})}}},
-      {"Test02Operation", nullptr, Test02Operation, {{"WorkHalfword", 0, LittleEndian(std::int16_t{301})}}},
-      {"Test02Reference", nullptr, Test02Reference, {{"WorkHalfword", 0, LittleEndian(std::int16_t{1})}}},
-      {"Test03Operation", nullptr, Test03Operation,
-       {{"WorkHalfword", 0, {0xE8, 0x03}}, {"MarkerWord", 0, LittleEndian(std::int32_t{1})}}},
-      {"Test03Reference", nullptr, Test03Reference, {{"MarkerWord", 0, LittleEndian(std::int32_t{1})}}},
-      {"Test04Operation", nullptr, Test04Operation,
-       {{"HalfwordTable", 0, kThousands}, {"MarkerWord", 0, LittleEndian(std::int32_t{1})}}},
-      {"Test04Reference", nullptr, Test04Reference, {{"MarkerWord", 0, LittleEndian(std::int32_t{1})}}},
-      {"Test05Operation", nullptr, Test05Operation, {{"WorkFullword", 0, LittleEndian(std::int32_t{20'000'001})}}},
-      {"Test05Reference", nullptr, Test05Reference, {{"WorkFullword", 0, {0x00, 0x2D, 0x31, 0x01}}}},
-      {"Test06Operation", nullptr, Test06Operation, {{"WorkDoubleword", 0, LittleEndian(std::int64_t{257})}}},
-      {"Test06Reference", nullptr, Test06Reference, {{"WorkDoubleword", 0, LittleEndian(std::int64_t{1})}}},
-      {"Test07Operation", PackedTotalZero, Test07Operation,
-       {{"PackedAddend", 0, {0x00, 0x45, 0x6C}}, {"PackedTotal", 0, {0x00, 0x00, 0x00, 0x45, 0x6C}}}},
-      {"Test07Reference", nullptr, Test07Reference, {{"PackedAddend", 0, {0x00, 0x45, 0x6C}}}},
-      {"Test08Preparation", nullptr, Test08Preparation,
+      {"Test01Operation", Test01Operation, {{"WorkHalfword", 0, Half(201)}}},
+      {"Test01Reference", Test01Reference, {{"WorkHalfword", 0, Half(200)}}},
+      {"Test02Operation", Test02Operation, {{"WorkHalfword", 0, Half(301)}}},
+      {"Test02Reference", Test02Reference, {{"WorkHalfword", 0, Half(1)}}},
+      {"Test03Operation", Test03Operation,
+       {{"WorkHalfword", 0, {0xE8, 0x03}}, {"MarkerWord", 0, Full(1)}}},
+      {"Test03Reference", Test03Reference, {{"MarkerWord", 0, Full(1)}}},
+      {"Test04Operation", Test04Operation,
+       {{"HalfwordTable", 0, thousands}, {"MarkerWord", 0, Full(1)}}},
+      {"Test04Reference", Test04Reference, {{"MarkerWord", 0, Full(1)}}},
+      {"Test05Operation", Test05Operation, {{"WorkFullword", 0, Full(20'000'001)}}},
+      {"Test05Reference", Test05Reference, {{"WorkFullword", 0, {0x00, 0x2D, 0x31, 0x01}}}},
+      {"Test06Operation", Test06Operation, {{"WorkDoubleword", 0, Double(257)}}},
+      {"Test06Reference", Test06Reference, {{"WorkDoubleword", 0, Double(1)}}},
+      {"Test07Operation", Test07Operation,
+       {{"PackedAddend", 0, packed456}, {"PackedTotal", 0, {0x00, 0x00, 0x00, 0x45, 0x6C}}},
+       PackedTotalZero},
+      {"Test07Reference", Test07Reference, {{"PackedAddend", 0, packed456}}},
+      {"Test08Preparation", Test08Preparation,
        {{"ElementTable", ElementOffset(6, 8), LittleEndian(std::uint32_t{123'456'700})},
         {"ElementTable", ElementOffset(8, 6), LittleEndian(std::uint32_t{765'432'100})}}},
-      {"Test08Operation", Test08Preparation, Test08Operation,
-       {{"TableIndex", 0, LittleEndian(std::int32_t{7})},
-        {"ElementTable", ElementOffset(7, 7), LittleEndian(std::uint32_t{16})}}},
-      {"Test08Reference", nullptr, Test08Reference, {{"TableIndex", 0, LittleEndian(std::int32_t{7})}}},
-      {"Test09Operation", nullptr, Test09Operation, {{"Text4", 0, Chars("0102")}}},
-      {"Test09Reference", nullptr, Test09Reference, {{"Text4", 0, Chars(" 1 2")}}},
-      {"Test10Operation", nullptr, Test10Operation, {{"StartSelector", 0, LittleEndian(std::int32_t{20'000})}}},
-      {"Test10Reference", nullptr, Test10Reference, {{"StartSelector", 0, LittleEndian(std::int32_t{0})}}},
-      {"Test11Preparation", nullptr, Test11Preparation, {{"WorkDoubleword", 0, LittleEndian(std::int64_t{0})}}},
-      {"Test11Operation", Test11Preparation, Test11Operation, {{"WorkDoubleword", 0, LittleEndian(std::int64_t{1})}}},
-      {"Test12Operation", nullptr, Test12Operation,
-       {{"WorkHalfword", 0, LittleEndian(std::int16_t{64})}, {"RootResult", 0, LittleEndian(std::int16_t{8})}}},
-      {"Test12Reference", nullptr, Test12Reference, {{"WorkHalfword", 0, LittleEndian(std::int16_t{64})}}},
-      {"Test13Operation", nullptr, Test13Operation,
-       {{"StringTarget", 0, Chars("ABCDE")}, {"MarkerWord", 0, LittleEndian(std::int32_t{1})}}},
-      {"Test13Reference", nullptr, Test13Reference, {{"MarkerWord", 0, LittleEndian(std::int32_t{1})}}},
+      {"Test08Operation", Test08Operation,
+       {{"TableIndex", 0, Full(7)}, {"ElementTable", ElementOffset(7, 7), Full(16)}},
+       Test08Preparation},
+      {"Test08Reference", Test08Reference, {{"TableIndex", 0, Full(7)}}},
+      {"Test09Operation", Test09Operation, {{"Text4", 0, Chars("0102")}}},
+      {"Test09Reference", Test09Reference, {{"Text4", 0, Chars(" 1 2")}}},
+      {"Test10Operation", Test10Operation, {{"StartSelector", 0, Full(20'000)}}},
+      {"Test10Reference", Test10Reference, {{"StartSelector", 0, Full(0)}}},
+      {"Test11Preparation", Test11Preparation, {{"WorkDoubleword", 0, Double(0)}}},
+      {"Test11Operation", Test11Operation, {{"WorkDoubleword", 0, Double(1)}}, Test11Preparation},
+      {"Test12Operation", Test12Operation,
+       {{"WorkHalfword", 0, Half(64)}, {"RootResult", 0, Half(8)}}},
+      {"Test12Reference", Test12Reference, {{"WorkHalfword", 0, Half(64)}}},
+      {"Test13Operation", Test13Operation,
+       {{"StringTarget", 0, Chars("ABCDE")}, {"MarkerWord", 0, Full(1)}}},
+      {"Test13Reference", Test13Reference, {{"MarkerWord", 0, Full(1)}}},
   };
   return cases;
 }
@@ -87,7 +92,7 @@ TEST(OneCall, WritesItsValuesAndNothingElse) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
     for (const WorkField& field : AllWorkFields()) {
-      if (field.name != "StringSources") std::fill(field.bytes.begin(), field.bytes.end(), kPoison);
+      if (field.name != "StringSources") std::ranges::fill(field.bytes, kPoison);
     }
     if (c.setup != nullptr) c.setup();
     std::vector<Bytes> expected;
@@ -95,7 +100,8 @@ TEST(OneCall, WritesItsValuesAndNothingElse) {
       Bytes bytes(field.bytes.begin(), field.bytes.end());
       for (const Write& write : c.writes) {
         if (write.field == field.name) {
-          std::copy(write.bytes.begin(), write.bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(write.offset));
+          const auto at = bytes.begin() + static_cast<std::ptrdiff_t>(write.offset);
+          std::copy(write.bytes.begin(), write.bytes.end(), at);
         }
       }
       expected.push_back(std::move(bytes));

@@ -35,11 +35,14 @@ TEST(RepeatedCalls, LeaveTheSameAsOneCall) {
 TEST(RepeatedCalls, PackedTotalGrowsBy456PerCall) {
   const WorkFieldsRestorer restorer;
   PackedTotal = {{0x00, 0x00, 0x00, 0x00, 0x0C}};
-  struct Case { std::int32_t calls_so_far; Bytes total; };
+  struct Case {
+    std::int32_t calls_so_far;
+    Bytes total;
+  };
   std::int32_t done = 0;
-  for (const Case& c : {Case{1, {0x00, 0x00, 0x00, 0x45, 0x6C}}, Case{2, {0x00, 0x00, 0x00, 0x91, 0x2C}},
-                        Case{3, {0x00, 0x00, 0x01, 0x36, 0x8C}},
-                        Case{400'000, {0x18, 0x24, 0x00, 0x00, 0x0C}}}) {
+  for (const Case& c :
+       {Case{1, {0x00, 0x00, 0x00, 0x45, 0x6C}}, Case{2, {0x00, 0x00, 0x00, 0x91, 0x2C}},
+        Case{3, {0x00, 0x00, 0x01, 0x36, 0x8C}}, Case{400'000, {0x18, 0x24, 0x00, 0x00, 0x0C}}}) {
     driver::Repeat(c.calls_so_far - done, Test07Operation);
     done = c.calls_so_far;
     EXPECT_EQ(Bytes(std::begin(PackedTotal.bytes), std::end(PackedTotal.bytes)), c.total) << done;
@@ -52,8 +55,11 @@ TEST(RepeatedCalls, PackedTotalGrowsBy456PerCall) {
 // The quotient is cut to the elements' two places, not rounded.
 TEST(TableDivision, CutsTheQuotientToTwoPlaces) {
   const WorkFieldsRestorer restorer;
-  struct Case { std::uint32_t dividend, divisor, quotient; };
-  for (const Case c : {Case{123'456'700, 765'432'100, 16}, Case{200, 300, 66}, Case{300, 200, 150}}) {
+  struct Case {
+    std::uint32_t dividend, divisor, quotient;
+  };
+  for (const Case c :
+       {Case{123'456'700, 765'432'100, 16}, Case{200, 300, 66}, Case{300, 200, 150}}) {
     StoreBinary(ElementTable[ElementOffset(6, 8) / 4], c.dividend);
     StoreBinary(ElementTable[ElementOffset(8, 6) / 4], c.divisor);
     Test08Operation();

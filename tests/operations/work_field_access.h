@@ -26,13 +26,20 @@ WorkField Named(std::string_view name, Field& field) {
 
 // Every field an operation writes or must leave alone.
 inline std::vector<WorkField> AllWorkFields() {
-  return {Named("StartSelector", StartSelector), Named("WorkHalfword", WorkHalfword),
-          Named("HalfwordTable", HalfwordTable), Named("WorkFullword", WorkFullword),
-          Named("WorkDoubleword", WorkDoubleword), Named("MarkerWord", MarkerWord),
-          Named("PackedAddend", PackedAddend),   Named("PackedTotal", PackedTotal),
-          Named("ElementTable", ElementTable),   Named("TableIndex", TableIndex),
-          Named("Text4", Text4),                 Named("LongText", LongText),
-          Named("StringSources", StringSources), Named("StringTarget", StringTarget),
+  return {Named("StartSelector", StartSelector),
+          Named("WorkHalfword", WorkHalfword),
+          Named("HalfwordTable", HalfwordTable),
+          Named("WorkFullword", WorkFullword),
+          Named("WorkDoubleword", WorkDoubleword),
+          Named("MarkerWord", MarkerWord),
+          Named("PackedAddend", PackedAddend),
+          Named("PackedTotal", PackedTotal),
+          Named("ElementTable", ElementTable),
+          Named("TableIndex", TableIndex),
+          Named("Text4", Text4),
+          Named("LongText", LongText),
+          Named("StringSources", StringSources),
+          Named("StringTarget", StringTarget),
           Named("RootResult", RootResult)};
 }
 
@@ -64,7 +71,8 @@ constexpr std::size_t ElementOffset(int row, int column) {
 class WorkFieldsRestorer {
  public:
   WorkFieldsRestorer() {
-    for (const WorkField& field : AllWorkFields()) saved_.emplace_back(field.bytes.begin(), field.bytes.end());
+    for (const WorkField& field : AllWorkFields())
+      saved_.emplace_back(field.bytes.begin(), field.bytes.end());
   }
   ~WorkFieldsRestorer() {
     const auto fields = AllWorkFields();

@@ -2,7 +2,7 @@
 """Proof that every timed call does all its writes.
 
 Runs the whole program under callgrind with data-access counting, one profile
-part per stretch between two clock reads, and checks for each of the 25 loops
+dump per stretch between two clock reads, and checks for each of the 25 loops
 that the calls of its body did at least the data writes that the body's steps
 imply, times the loop's count. A build in which the optimiser dropped, merged or
 hoisted a store fails here. It also checks that the run passed its self-checks
@@ -73,14 +73,14 @@ EXPECTED_FIELDS = {
 
 
 def loop_calls(path):
-    """The calls the loop function made in one profile part: (callee, count, Dw),
+    """The calls the loop function made in one profile dump: (callee, count, Dw),
     summed over the call records of each callee."""
     found = {}
     events = []
     function = callee = None
     pending_calls = None
-    with open(path, encoding="utf-8", errors="replace") as part:
-        for line in part:
+    with open(path, encoding="utf-8", errors="replace") as dump:
+        for line in dump:
             line = line.rstrip("\n")
             if line.startswith("events:"):
                 events = line.split()[1:]
@@ -112,9 +112,9 @@ def main():
             capture_output=True, check=False)
         stdout = run.stdout.decode("latin-1")
         stderr = run.stderr.decode("latin-1")
-        parts = sorted(glob.glob(out + ".*"), key=lambda p: int(p.rsplit(".", 1)[1]))
-        parts += [out] if os.path.exists(out) else []
-        loops = [call for part in parts for call in loop_calls(part)]
+        dumps = sorted(glob.glob(out + ".*"), key=lambda p: int(p.rsplit(".", 1)[1]))
+        dumps += [out] if os.path.exists(out) else []
+        loops = [call for dump in dumps for call in loop_calls(dump)]
 
     if run.returncode != 0:
         failures.append(f"the run ended with status {run.returncode}")
