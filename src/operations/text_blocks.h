@@ -45,8 +45,10 @@ inline void CopyBetween(char* to, const char* from, std::size_t count) {
 }
 }  // namespace text_blocks_detail
 
-// Copies chars[0, count) of one field into another field: exactly those bytes
-// of the target are written, none after them. The fields must not overlap.
+// Copies chars[0, count) of one field into another field as one block: a few
+// wide moves that overlap where the count needs it, not a loop over the bytes
+// and not a library call. Exactly those bytes of the target are written, none
+// after them. The fields must not overlap.
 inline void CopyBlock(char* to, const char* from, std::size_t count) {
   using namespace text_blocks_detail;
   if (count < 4) {
