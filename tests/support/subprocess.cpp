@@ -56,6 +56,7 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
     ::close(err_pipe[1]);
     // The program must not inherit an ignored SIGPIPE from the test runner.
     ::signal(SIGPIPE, SIG_DFL);
+    for (int signal : options.ignored_signals) ::signal(signal, SIG_IGN);
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
@@ -85,8 +86,8 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
       if (fds[i].fd == out_fd) ReadAvailable(out_fd, outcome.standard_output);
       else ReadAvailable(err_fd, outcome.standard_error);
     }
-    if (!signal_sent && std::chrono::steady_clock::now() - started >=
-                            std::chrono::milliseconds(options.delay_ms)) {
+    if (!signal_sent && !outcome.standard_output.empty() &&
+        std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(options.delay_ms)) {
       ::kill(child, options.send_signal);
       signal_sent = true;
     }
