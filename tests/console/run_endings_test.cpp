@@ -45,7 +45,7 @@ int LineCount(const std::string& text) {
 
 // The report of a run with a fixed clock, which is the same on every run.
 const std::string& FixedClockReport() {
-  static const std::string report = RunProcess(SeamedPath(), {"fixed_clock"}).standard_output;
+  static const std::string report = RunProcess(SeamedPath(), {"fixed-clock"}).standard_output;
   return report;
 }
 
@@ -71,10 +71,10 @@ TEST(RunEnding, OutputThatCannotBeWrittenEndsWithTwoUnlessSomethingWeightierEnde
   const std::vector<Case> cases = {
       {"disk full", testing::ProgramPath(), {}, OutputTo("/dev/full"), 2, false},
       {"reader gone", testing::ProgramPath(), {}, ReaderGone(), 0, false},
-      {"I/O error", SeamedPath(), {"failing_output"}, {}, 2, false},
-      {"then a failed self-check", SeamedPath(), {"failing_output_then_failed_check"}, {}, 1,
+      {"I/O error", SeamedPath(), {"failing-output"}, {}, 2, false},
+      {"then a failed self-check", SeamedPath(), {"failing-output-then-failed-check"}, {}, 1,
        false},
-      {"then a run-time error", SeamedPath(), {"failing_output_then_error"}, {}, 99, true},
+      {"then a run-time error", SeamedPath(), {"failing-output-then-error"}, {}, 99, true},
   };
   for (const Case& c : cases) {
     const ProcessOutcome outcome = RunProcess(c.program, c.arguments, c.options);
@@ -85,7 +85,7 @@ TEST(RunEnding, OutputThatCannotBeWrittenEndsWithTwoUnlessSomethingWeightierEnde
 }
 
 TEST(RunEnding, WritesCutShortStillDeliverTheWholeReport) {
-  const ProcessOutcome outcome = RunProcess(SeamedPath(), {"short_writes"});
+  const ProcessOutcome outcome = RunProcess(SeamedPath(), {"short-writes"});
   EXPECT_TRUE(outcome.exited);
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.standard_output, FixedClockReport());
@@ -94,7 +94,7 @@ TEST(RunEnding, WritesCutShortStillDeliverTheWholeReport) {
 TEST(RunEnding, SignalFromOutsideEndsTheRunByThatSignalWritingNothingMore) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     const ProcessOutcome outcome =
-        RunProcess(SeamedPath(), {"slow_clock"}, SignalAfter(signal, 200));
+        RunProcess(SeamedPath(), {"slow-clock"}, SignalAfter(signal, 200));
     EXPECT_FALSE(outcome.exited) << signal;
     EXPECT_EQ(outcome.signal, signal);
     EXPECT_EQ(outcome.standard_error, "") << signal;
@@ -109,7 +109,7 @@ TEST(RunEnding, SignalFromOutsideEndsTheRunByThatSignalWritingNothingMore) {
 
 TEST(RunEnding, SignalTheCallerIgnoresDoesNotEndTheRun) {
   const ProcessOutcome outcome = RunProcess(
-      SeamedPath(), {"slow_clock"},
+      SeamedPath(), {"slow-clock"},
       SignalAfter(SIGHUP, 200, {SIGHUP}));
   EXPECT_TRUE(outcome.exited);
   EXPECT_EQ(outcome.status, 0);
@@ -120,7 +120,7 @@ TEST(RunEnding, ArgumentsChangeNothing) {
   const std::vector<std::vector<std::string>> argument_sets = {
       {"/A"}, {"/xyz", "rest of line"}, {"/"}, {"/Q7"}, {"-h"}, {"--help"},
       {"report.txt", "/b"}, {""}, {"/a b c", "/d"}};
-  for (const char* scenario : {"fixed_clock", "refused_block"}) {
+  for (const char* scenario : {"fixed-clock", "refused-block"}) {
     const ProcessOutcome plain = RunProcess(SeamedPath(), {scenario});
     for (const std::vector<std::string>& arguments : argument_sets) {
       std::vector<std::string> command{scenario};

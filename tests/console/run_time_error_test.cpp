@@ -3,6 +3,7 @@
 // output, exit status 99, and a location that names the call that failed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <sstream>
@@ -38,11 +39,11 @@ std::string WithOffsetMasked(std::string report) {
   return report;
 }
 
-// The function of the seamed program whose code holds `offset` (counted from
-// the start of the executable image, the low 16 bits for a large program),
-// as the symbol table names it, or "" for none; nullopt when the table cannot
-// be read.
-std::optional<std::string> FunctionHolding(std::uint32_t offset) {
+// The functions of the seamed program whose code holds `offset`, counted from
+// the start of the executable image, as the symbol table names them. One at
+// most in a program of up to 64 KiB of code; in a larger one (a sanitizer
+// build) the offset is the low 16 bits and names one in each 64 KiB.
+std::vector<std::string> FunctionsHolding(std::uint32_t offset) {
   constexpr const char* kSymbolLister = "/usr/bin/nm";
   const ProcessOutcome listing =
       RunProcess(kSymbolLister, {"-C", "-S", "--defined-only", SeamedPath()});
@@ -70,12 +71,13 @@ std::optional<std::string> FunctionHolding(std::uint32_t offset) {
     if (type != "T" && type != "t") continue;
     symbols.push_back({std::stoull(address, nullptr, 16), std::stoull(size, nullptr, 16), name});
   }
-  if (!image_start) return std::nullopt;
+  std::vector<std::string> holding;
+  if (!image_start) return holding;
   for (const Symbol& symbol : symbols) {
     const std::uint64_t from = (symbol.address - *image_start) & 0xFFFF;
-    if (((offset - from) & 0xFFFF) < symbol.size) return symbol.name;
+    if (((offset - from) & 0xFFFF) < symbol.size) holding.push_back(symbol.name);
   }
-  return "";
+  return holding;
 }
 
 TEST(RunTimeError, ReportsOnStandardErrorOnlyAndEndsWith99) {
@@ -85,23 +87,23 @@ TEST(RunTimeError, ReportsOnStandardErrorOnlyAndEndsWith99) {
     const char* called_from;  // the function holding the call that failed
   };
   const std::vector<Case> cases = {
-      {"refused_block",
+      {"refused-block",
        "\r\nTMX0010: Insufficient memory\r\n"
        "         Error detected at offset XXXX in segment 00 of program BENCHMK \r\n",
        "benchmk::driver::RunSpeedTest()"},
-      {"small_stack",
+      {"small-stack",
        "\r\nTMX0018: Stack exhausted\r\n"
        "         Error detected at offset XXXX in segment 00 of program BENCHMK \r\n",
        "main"},
-      {"system_version_zero",
+      {"system-version-zero",
        "\r\nTMX0027: DOS 2.0 or above required\r\n"
        "         Error detected at offset XXXX in segment 0000 of program ******\r\n",
        "benchmk::console::ProgramStart(int, char**)"},
-      {"unknown_code",
+      {"unknown-code",
        "\r\nTMX0010: Insufficient memory\r\n"
        "         Error detected at offset **** in segment ** of program ********\r\n",
        nullptr},
-      {"error_during_report", "\r\nTMX0027: DOS 2.0 or above required\r\n", nullptr},
+      {"error-during-report", "\r\nTMX0027: DOS 2.0 or above required\r\n", nullptr},
   };
   for (const Case& c : cases) {
     const ProcessOutcome outcome = RunProcess(SeamedPath(), {c.scenario});
@@ -112,9 +114,10 @@ TEST(RunTimeError, ReportsOnStandardErrorOnlyAndEndsWith99) {
     if (c.called_from == nullptr) continue;
     const std::optional<std::uint32_t> offset = ReportedOffset(outcome.standard_error);
     ASSERT_TRUE(offset.has_value()) << c.scenario;
-    const std::optional<std::string> function = FunctionHolding(*offset);
-    ASSERT_TRUE(function.has_value()) << "no symbol table of the seamed program";
-    EXPECT_EQ(*function, c.called_from) << c.scenario;
+    const std::vector<std::string> functions = FunctionsHolding(*offset);
+    EXPECT_NE(std::find(functions.begin(), functions.end(), c.called_from), functions.end())
+        << c.scenario << ": offset " << std::hex << *offset << " lies in "
+        << ::testing::PrintToString(functions);
   }
 }
 

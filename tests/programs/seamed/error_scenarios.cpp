@@ -10,25 +10,25 @@ using platform::Current;
 using platform::RealServices;
 
 // Error 10 at the first line.
-Registration refused_block("refused_block",
+Registration refused_block("refused-block",
                            [] { Current().obtain_block = [](std::size_t) -> void* { return nullptr; }; });
 
 // Error 18 at entry: a stack area far smaller than the program's requirement.
-Registration small_stack("small_stack", [] { Current().stack_area_size = [] { return std::size_t{512}; }; });
+Registration small_stack("small-stack", [] { Current().stack_area_size = [] { return std::size_t{512}; }; });
 
 // Error 27 in the start, before the program is registered.
-Registration system_version_zero("system_version_zero",
+Registration system_version_zero("system-version-zero",
                                  [] { Current().system_major_version = [] { return 0; }; });
 
 // Error 10 at a call that lies outside the program's known code.
-Registration unknown_code("unknown_code", [] {
+Registration unknown_code("unknown-code", [] {
   Current().obtain_block = [](std::size_t) -> void* { return nullptr; };
   Current().program_code = [] { return platform::CodeRange{0, 0}; };
 });
 
 // Error 27, and error 18 raised while its report is written: after the
 // report's error line the second error adds nothing.
-Registration error_during_report("error_during_report", [] {
+Registration error_during_report("error-during-report", [] {
   Current().system_major_version = [] { return 0; };
   Current().write = [](int handle, const void* bytes, std::size_t count) {
     static int error_writes = 0;

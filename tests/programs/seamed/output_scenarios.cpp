@@ -28,15 +28,15 @@ WriteResult ShortWrite(int handle, const void* bytes, std::size_t count) {
   }
 }
 
-Registration short_writes("short_writes", [] {
+Registration short_writes("short-writes", [] {
   Current().read_clock = FixedClock;
   Current().write = ShortWrite;
 });
 
-Registration failing_output("failing_output", [] { Current().write = FailingOutput; });
+Registration failing_output("failing-output", [] { Current().write = FailingOutput; });
 
 // The output fails, then a run-time error: the error's 99 wins.
-Registration failing_output_then_error("failing_output_then_error", [] {
+Registration failing_output_then_error("failing-output-then-error", [] {
   Current().write = FailingOutput;
   Current().read_clock = []() -> platform::ClockReading {
     console::ReportRunTimeError(console::kStackExhausted);
@@ -44,7 +44,7 @@ Registration failing_output_then_error("failing_output_then_error", [] {
 });
 
 // The output fails, then a self-check: the failed check's status wins.
-Registration failing_output_then_failed_check("failing_output_then_failed_check", [] {
+Registration failing_output_then_failed_check("failing-output-then-failed-check", [] {
   Current().write = FailingOutput;
   Current().read_clock = []() -> platform::ClockReading { operations::FailureStop(); };
 });
