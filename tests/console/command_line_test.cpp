@@ -31,15 +31,9 @@ TEST(CommandLine, LeadingSlashSetsSwitchesAndTheRestIsKept) {
     const char* rest;
   };
   const std::vector<Case> cases = {
-      {{}, "", ""},
-      {{"report.txt"}, "", "report.txt"},
-      {{"/A"}, "A", ""},
-      {{"/abZ"}, "ABZ", ""},
-      {{"/ab", "x", "y"}, "AB", "x y"},
-      {{"/Q7 rest"}, "Q", "7 rest"},
-      {{"/", "x"}, "", "x"},
-      {{"/x", "", "  y"}, "X", "y"},
-      {{"x", "/a"}, "", "x /a"},
+      {{}, "", ""},          {{"report.txt"}, "", "report.txt"}, {{"/A"}, "A", ""},
+      {{"/abZ"}, "ABZ", ""}, {{"/ab", "x", "y"}, "AB", "x y"},   {{"/Q7 rest"}, "Q", "7 rest"},
+      {{"/", "x"}, "", "x"}, {{"/x", "", "  y"}, "X", "y"},      {{"x", "/a"}, "", "x /a"},
       {{"-h"}, "", "-h"},
   };
   for (const Case& c : cases) {

@@ -30,7 +30,8 @@ WriteResult ScriptedWrite(int, const void* bytes, std::size_t count) {
     script.erase(script.begin());
   }
   if (result.written > 0) {
-    accepted.emplace_back(static_cast<const char*>(bytes), static_cast<std::size_t>(result.written));
+    accepted.emplace_back(static_cast<const char*>(bytes),
+                          static_cast<std::size_t>(result.written));
   }
   return result;
 }
@@ -79,9 +80,9 @@ TEST_F(ConsoleTest, TerminalGetsASkippedRowAfterALineThatFillsWholeRows) {
     bool skipped_row;
   };
   const std::vector<Case> cases = {
-      {true, 80, {80}, true},        {true, 80, {79}, false},  {true, 80, {81}, false},
-      {true, 80, {40, 40}, true},    {true, 80, {160}, true},  {true, 80, {0}, false},
-      {true, 132, {80}, false},      {true, 0, {80}, false},   {false, 80, {80}, false},
+      {true, 80, {80}, true},     {true, 80, {79}, false}, {true, 80, {81}, false},
+      {true, 80, {40, 40}, true}, {true, 80, {160}, true}, {true, 80, {0}, false},
+      {true, 132, {80}, false},   {true, 0, {80}, false},  {false, 80, {80}, false},
   };
   for (const Case& c : cases) {
     accepted.clear();

@@ -72,7 +72,11 @@ TEST(RunEnding, OutputThatCannotBeWrittenEndsWithTwoUnlessSomethingWeightierEnde
       {"disk full", testing::ProgramPath(), {}, OutputTo("/dev/full"), 2, false},
       {"reader gone", testing::ProgramPath(), {}, ReaderGone(), 0, false},
       {"I/O error", SeamedPath(), {"failing-output"}, {}, 2, false},
-      {"then a failed self-check", SeamedPath(), {"failing-output-then-failed-check"}, {}, 1,
+      {"then a failed self-check",
+       SeamedPath(),
+       {"failing-output-then-failed-check"},
+       {},
+       1,
        false},
       {"then a run-time error", SeamedPath(), {"failing-output-then-error"}, {}, 99, true},
   };
@@ -100,17 +104,15 @@ TEST(RunEnding, SignalFromOutsideEndsTheRunByThatSignalWritingNothingMore) {
     EXPECT_EQ(outcome.standard_error, "") << signal;
     EXPECT_FALSE(outcome.standard_output.empty()) << "the run had begun, signal " << signal;
     EXPECT_LT(outcome.standard_output.size(), FixedClockReport().size()) << signal;
-    EXPECT_EQ(FixedClockReport().compare(0, outcome.standard_output.size(),
-                                         outcome.standard_output),
-              0)
+    EXPECT_EQ(
+        FixedClockReport().compare(0, outcome.standard_output.size(), outcome.standard_output), 0)
         << "only lines of the report, signal " << signal;
   }
 }
 
 TEST(RunEnding, SignalTheCallerIgnoresDoesNotEndTheRun) {
-  const ProcessOutcome outcome = RunProcess(
-      SeamedPath(), {"slow-clock"},
-      SignalAfter(SIGHUP, 200, {SIGHUP}));
+  const ProcessOutcome outcome =
+      RunProcess(SeamedPath(), {"slow-clock"}, SignalAfter(SIGHUP, 200, {SIGHUP}));
   EXPECT_TRUE(outcome.exited);
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.standard_output, FixedClockReport());
@@ -118,8 +120,8 @@ TEST(RunEnding, SignalTheCallerIgnoresDoesNotEndTheRun) {
 
 TEST(RunEnding, ArgumentsChangeNothing) {
   const std::vector<std::vector<std::string>> argument_sets = {
-      {"/A"}, {"/xyz", "rest of line"}, {"/"}, {"/Q7"}, {"-h"}, {"--help"},
-      {"report.txt", "/b"}, {""}, {"/a b c", "/d"}};
+      {"/A"},     {"/xyz", "rest of line"}, {"/"}, {"/Q7"},         {"-h"},
+      {"--help"}, {"report.txt", "/b"},     {""},  {"/a b c", "/d"}};
   for (const char* scenario : {"fixed-clock", "refused-block"}) {
     const ProcessOutcome plain = RunProcess(SeamedPath(), {scenario});
     for (const std::vector<std::string>& arguments : argument_sets) {
@@ -127,8 +129,10 @@ TEST(RunEnding, ArgumentsChangeNothing) {
       command.insert(command.end(), arguments.begin(), arguments.end());
       const ProcessOutcome outcome = RunProcess(SeamedPath(), command);
       EXPECT_EQ(outcome.status, plain.status) << scenario << " " << arguments.front();
-      EXPECT_EQ(outcome.standard_output, plain.standard_output) << scenario << " " << arguments.front();
-      EXPECT_EQ(outcome.standard_error, plain.standard_error) << scenario << " " << arguments.front();
+      EXPECT_EQ(outcome.standard_output, plain.standard_output)
+          << scenario << " " << arguments.front();
+      EXPECT_EQ(outcome.standard_error, plain.standard_error)
+          << scenario << " " << arguments.front();
     }
   }
 }

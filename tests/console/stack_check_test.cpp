@@ -26,10 +26,10 @@ TEST(StackCheckDeathTest, ServicesKeepTheReserveFreeAndEntryNeedsMoreThan1024) {
     std::uintptr_t left;
     bool passes;
   };
-  for (const Case c : {Case{44, 44 + 576, true}, Case{44, 44 + 575, false},
-                       Case{40, 40 + 576, true}, Case{40, 40 + 575, false},
-                       Case{44, 44, false}, Case{44, 10, false}, Case{0, 1025, true},
-                       Case{0, 1024, false}, Case{0, 0, false}}) {
+  for (const Case c :
+       {Case{44, 44 + 576, true}, Case{44, 44 + 575, false}, Case{40, 40 + 576, true},
+        Case{40, 40 + 575, false}, Case{44, 44, false}, Case{44, 10, false}, Case{0, 1025, true},
+        Case{0, 1024, false}, Case{0, 0, false}}) {
     const auto check = [&] {
       if (c.working == 0) {
         EntryWithStackLeft(c.left);

@@ -83,8 +83,10 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
     ::poll(fds, static_cast<nfds_t>(count), 10);
     for (int i = 0; i < count; ++i) {
       if (fds[i].revents == 0) continue;
-      if (fds[i].fd == out_fd) ReadAvailable(out_fd, outcome.standard_output);
-      else ReadAvailable(err_fd, outcome.standard_error);
+      if (fds[i].fd == out_fd)
+        ReadAvailable(out_fd, outcome.standard_output);
+      else
+        ReadAvailable(err_fd, outcome.standard_error);
     }
     if (!signal_sent && !outcome.standard_output.empty() &&
         std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(options.delay_ms)) {

@@ -10,9 +10,9 @@ namespace benchmk::testing {
 struct ProcessOutcome {
   std::string standard_output;
   std::string standard_error;
-  bool exited = false;    // ended by exit with `status`
-  int status = -1;        // exit status when exited
-  int signal = 0;         // ending signal when not exited
+  bool exited = false;  // ended by exit with `status`
+  int status = -1;      // exit status when exited
+  int signal = 0;       // ending signal when not exited
 };
 
 struct ProcessOptions {

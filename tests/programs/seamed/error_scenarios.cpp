@@ -10,11 +10,13 @@ using platform::Current;
 using platform::RealServices;
 
 // Error 10 at the first line.
-Registration refused_block("refused-block",
-                           [] { Current().obtain_block = [](std::size_t) -> void* { return nullptr; }; });
+Registration refused_block("refused-block", [] {
+  Current().obtain_block = [](std::size_t) -> void* { return nullptr; };
+});
 
 // Error 18 at entry: a stack area far smaller than the program's requirement.
-Registration small_stack("small-stack", [] { Current().stack_area_size = [] { return std::size_t{512}; }; });
+Registration small_stack("small-stack",
+                         [] { Current().stack_area_size = [] { return std::size_t{512}; }; });
 
 // Error 27 in the start, before the program is registered.
 Registration system_version_zero("system-version-zero",
