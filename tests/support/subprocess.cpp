@@ -34,6 +34,12 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
   int err_pipe[2] = {-1, -1};
   if (::pipe(err_pipe) != 0) return outcome;
   if (options.output_path.empty() && ::pipe(out_pipe) != 0) return outcome;
+  if (options.closed_pipe) {
+    // The reader is gone before the child exists, so its first write already
+    // finds no reader (no race with the child filling the pipe's buffer).
+    ::close(out_pipe[0]);
+    out_pipe[0] = -1;
+  }
 
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -48,7 +54,7 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
       ::close(fd);
     } else {
       ::dup2(out_pipe[1], 1);
-      ::close(out_pipe[0]);
+      if (out_pipe[0] >= 0) ::close(out_pipe[0]);
       ::close(out_pipe[1]);
     }
     ::dup2(err_pipe[1], 2);
@@ -65,10 +71,6 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
   if (options.output_path.empty()) {
     ::close(out_pipe[1]);
     out_fd = out_pipe[0];
-    if (options.closed_pipe) {
-      ::close(out_fd);
-      out_fd = -1;
-    }
   }
   ::close(err_pipe[1]);
   int err_fd = err_pipe[0];
