@@ -12,9 +12,9 @@ namespace benchmk::console {
 struct ConsoleItem {
   enum class Kind { kText, kNumber };
   Kind kind;
-  std::string_view text;      // kText
-  std::int16_t value;         // kNumber
-  int declared_digits;        // kNumber
+  std::string_view text;  // kText
+  std::int16_t value;     // kNumber
+  int declared_digits;    // kNumber
 
   static constexpr ConsoleItem Text(std::string_view t) { return {Kind::kText, t, 0, 0}; }
   static constexpr ConsoleItem Number(std::int16_t v, int digits = 4) {

@@ -46,8 +46,8 @@ void ConsoleWriter::WriteLine(std::span<const ConsoleItem> items, const void* ca
   // A terminal leaves the cursor in the last column after a full row and wraps
   // only with the next character, so a line that fills its rows exactly gets
   // its skipped row from one more line break.
-  const bool fills_rows =
-      terminal_columns_ > 0 && length > 0 && length % static_cast<std::size_t>(terminal_columns_) == 0;
+  const bool fills_rows = terminal_columns_ > 0 && length > 0 &&
+                          length % static_cast<std::size_t>(terminal_columns_) == 0;
   constexpr std::string_view kLineEnd = "\r\n";
   constexpr std::string_view kLineEndAndSkippedRow = "\r\n\r\n";
   const std::string_view end = fills_rows ? kLineEndAndSkippedRow : kLineEnd;

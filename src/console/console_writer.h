@@ -1,6 +1,7 @@
 // The console behind WriteConsoleLine: set up with the first line, then kept.
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 #include "console/console_output.h"

@@ -56,8 +56,8 @@ std::size_t FetchMessage(int number, std::span<const std::string_view> inserts,
   out.Append(": ");
   const std::string_view text = TextOf(number);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool insert = text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' &&
-                        text[i + 1] <= '3';
+    const bool insert =
+        text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '3';
     if (!insert) {
       out.Append(text[i]);
       continue;

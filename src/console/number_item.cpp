@@ -22,7 +22,8 @@ std::size_t FormatNumberItem(std::int16_t value, int declared_digits,
 
   std::size_t length = 0;
   for (int i = first; i < kMostNumberDigits; ++i) out[length++] = digits[i];
-  if (value < 0) out[length - 1] = kNegativeLastDigit[static_cast<std::size_t>(out[length - 1] - '0')];
+  if (value < 0)
+    out[length - 1] = kNegativeLastDigit[static_cast<std::size_t>(out[length - 1] - '0')];
   return length;
 }
 

@@ -25,8 +25,8 @@ inline constexpr std::size_t kStackReserve = 576;
 
 // Reports run-time error 18 unless `working_stack` bytes of stack can be taken
 // with at least kStackReserve bytes left over. Inlined into the service that
-// calls it, so the error names the call of that service. Cheap: a compare
-// with a variable on the way that is taken.
+// calls it, so the error names the call of that service. Cheap, as it runs on
+// every call of those services: one load and two compares when enough is left.
 [[gnu::always_inline]] inline void StackCheck(std::size_t working_stack) {
   const std::uintptr_t left = StackSpaceLeft();
   if (working_stack >= left || left - working_stack < kStackReserve) [[unlikely]] {

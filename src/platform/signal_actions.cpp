@@ -66,7 +66,7 @@ void EndBySignal(int signal) {
   standard.sa_handler = SIG_DFL;
   ::sigemptyset(&standard.sa_mask);
   ::sigaction(signal, &standard, nullptr);
-  sigset_t only {};
+  sigset_t only{};
   ::sigemptyset(&only);
   ::sigaddset(&only, signal);
   // Called from the routine, the signal is blocked; let it through now.

@@ -34,6 +34,12 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
   int err_pipe[2] = {-1, -1};
   if (::pipe(err_pipe) != 0) return outcome;
   if (options.output_path.empty() && ::pipe(out_pipe) != 0) return outcome;
+  if (options.closed_pipe) {
+    // The reader is gone before the child exists, so its first write already
+    // finds no reader (no race with the child filling the pipe's buffer).
+    ::close(out_pipe[0]);
+    out_pipe[0] = -1;
+  }
 
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -48,7 +54,7 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
       ::close(fd);
     } else {
       ::dup2(out_pipe[1], 1);
-      ::close(out_pipe[0]);
+      if (out_pipe[0] >= 0) ::close(out_pipe[0]);
       ::close(out_pipe[1]);
     }
     ::dup2(err_pipe[1], 2);
@@ -56,6 +62,7 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
     ::close(err_pipe[1]);
     // The program must not inherit an ignored SIGPIPE from the test runner.
     ::signal(SIGPIPE, SIG_DFL);
+    for (int signal : options.ignored_signals) ::signal(signal, SIG_IGN);
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
@@ -64,10 +71,6 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
   if (options.output_path.empty()) {
     ::close(out_pipe[1]);
     out_fd = out_pipe[0];
-    if (options.closed_pipe) {
-      ::close(out_fd);
-      out_fd = -1;
-    }
   }
   ::close(err_pipe[1]);
   int err_fd = err_pipe[0];
@@ -82,11 +85,13 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
     ::poll(fds, static_cast<nfds_t>(count), 10);
     for (int i = 0; i < count; ++i) {
       if (fds[i].revents == 0) continue;
-      if (fds[i].fd == out_fd) ReadAvailable(out_fd, outcome.standard_output);
-      else ReadAvailable(err_fd, outcome.standard_error);
+      if (fds[i].fd == out_fd)
+        ReadAvailable(out_fd, outcome.standard_output);
+      else
+        ReadAvailable(err_fd, outcome.standard_error);
     }
-    if (!signal_sent && std::chrono::steady_clock::now() - started >=
-                            std::chrono::milliseconds(options.delay_ms)) {
+    if (!signal_sent && !outcome.standard_output.empty() &&
+        std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(options.delay_ms)) {
       ::kill(child, options.send_signal);
       signal_sent = true;
     }

@@ -10,9 +10,9 @@ namespace benchmk::testing {
 struct ProcessOutcome {
   std::string standard_output;
   std::string standard_error;
-  bool exited = false;    // ended by exit with `status`
-  int status = -1;        // exit status when exited
-  int signal = 0;         // ending signal when not exited
+  bool exited = false;  // ended by exit with `status`
+  int status = -1;      // exit status when exited
+  int signal = 0;       // ending signal when not exited
 };
 
 struct ProcessOptions {
@@ -21,9 +21,12 @@ struct ProcessOptions {
   // reader has gone before the program starts).
   std::string output_path;
   bool closed_pipe = false;
-  // When > 0, this signal is sent once the child has run for delay_ms.
+  // When > 0, this signal is sent once the child has run for delay_ms and
+  // has written something to a captured standard output (its run is under way).
   int send_signal = 0;
   int delay_ms = 0;
+  // Signals the program inherits as ignored, as from nohup or a background job.
+  std::vector<int> ignored_signals;
 };
 
 // Runs `program` with `arguments` (argv[1] onwards) and waits for its end.

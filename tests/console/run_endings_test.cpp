@@ -1,0 +1,141 @@
+// Every way a whole run can end, seen from outside: exit status, standard
+// output and standard error.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/subprocess.h"
+
+namespace benchmk {
+namespace {
+
+using testing::ProcessOptions;
+using testing::ProcessOutcome;
+using testing::RunProcess;
+using testing::SeamedPath;
+
+ProcessOptions OutputTo(const std::string& path) {
+  ProcessOptions options;
+  options.output_path = path;
+  return options;
+}
+
+ProcessOptions ReaderGone() {
+  ProcessOptions options;
+  options.closed_pipe = true;
+  return options;
+}
+
+ProcessOptions SignalAfter(int signal, int delay_ms, std::vector<int> ignored = {}) {
+  ProcessOptions options;
+  options.send_signal = signal;
+  options.delay_ms = delay_ms;
+  options.ignored_signals = std::move(ignored);
+  return options;
+}
+
+int LineCount(const std::string& text) {
+  int lines = 0;
+  for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+  return lines;
+}
+
+// The report of a run with a fixed clock, which is the same on every run.
+const std::string& FixedClockReport() {
+  static const std::string report = RunProcess(SeamedPath(), {"fixed-clock"}).standard_output;
+  return report;
+}
+
+TEST(RunEnding, CompleteRunWritesEighteenLinesAndEndsWithZero) {
+  const ProcessOutcome outcome = RunProcess(testing::ProgramPath(), {});
+  EXPECT_TRUE(outcome.exited);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.standard_error, "");
+  EXPECT_EQ(LineCount(outcome.standard_output), 18);
+  EXPECT_EQ(outcome.standard_output.find("\r\n\r\n"), std::string::npos) << "no empty lines";
+  EXPECT_EQ(FixedClockReport().size(), outcome.standard_output.size());
+}
+
+TEST(RunEnding, OutputThatCannotBeWrittenEndsWithTwoUnlessSomethingWeightierEndedTheRun) {
+  struct Case {
+    const char* what;
+    std::string program;
+    std::vector<std::string> arguments;
+    ProcessOptions options;
+    int status;
+    bool report_on_standard_error;
+  };
+  const std::vector<Case> cases = {
+      {"disk full", testing::ProgramPath(), {}, OutputTo("/dev/full"), 2, false},
+      {"reader gone", testing::ProgramPath(), {}, ReaderGone(), 0, false},
+      {"I/O error", SeamedPath(), {"failing-output"}, {}, 2, false},
+      {"then a failed self-check",
+       SeamedPath(),
+       {"failing-output-then-failed-check"},
+       {},
+       1,
+       false},
+      {"then a run-time error", SeamedPath(), {"failing-output-then-error"}, {}, 99, true},
+  };
+  for (const Case& c : cases) {
+    const ProcessOutcome outcome = RunProcess(c.program, c.arguments, c.options);
+    EXPECT_TRUE(outcome.exited) << c.what;
+    EXPECT_EQ(outcome.status, c.status) << c.what;
+    EXPECT_EQ(outcome.standard_error.empty(), !c.report_on_standard_error) << c.what;
+  }
+}
+
+TEST(RunEnding, WritesCutShortStillDeliverTheWholeReport) {
+  const ProcessOutcome outcome = RunProcess(SeamedPath(), {"short-writes"});
+  EXPECT_TRUE(outcome.exited);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.standard_output, FixedClockReport());
+}
+
+TEST(RunEnding, SignalFromOutsideEndsTheRunByThatSignalWritingNothingMore) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    const ProcessOutcome outcome =
+        RunProcess(SeamedPath(), {"slow-clock"}, SignalAfter(signal, 200));
+    EXPECT_FALSE(outcome.exited) << signal;
+    EXPECT_EQ(outcome.signal, signal);
+    EXPECT_EQ(outcome.standard_error, "") << signal;
+    EXPECT_FALSE(outcome.standard_output.empty()) << "the run had begun, signal " << signal;
+    EXPECT_LT(outcome.standard_output.size(), FixedClockReport().size()) << signal;
+    EXPECT_EQ(
+        FixedClockReport().compare(0, outcome.standard_output.size(), outcome.standard_output), 0)
+        << "only lines of the report, signal " << signal;
+  }
+}
+
+TEST(RunEnding, SignalTheCallerIgnoresDoesNotEndTheRun) {
+  const ProcessOutcome outcome =
+      RunProcess(SeamedPath(), {"slow-clock"}, SignalAfter(SIGHUP, 200, {SIGHUP}));
+  EXPECT_TRUE(outcome.exited);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.standard_output, FixedClockReport());
+}
+
+TEST(RunEnding, ArgumentsChangeNothing) {
+  const std::vector<std::vector<std::string>> argument_sets = {
+      {"/A"},     {"/xyz", "rest of line"}, {"/"}, {"/Q7"},         {"-h"},
+      {"--help"}, {"report.txt", "/b"},     {""},  {"/a b c", "/d"}};
+  for (const char* scenario : {"fixed-clock", "refused-block"}) {
+    const ProcessOutcome plain = RunProcess(SeamedPath(), {scenario});
+    for (const std::vector<std::string>& arguments : argument_sets) {
+      std::vector<std::string> command{scenario};
+      command.insert(command.end(), arguments.begin(), arguments.end());
+      const ProcessOutcome outcome = RunProcess(SeamedPath(), command);
+      EXPECT_EQ(outcome.status, plain.status) << scenario << " " << arguments.front();
+      EXPECT_EQ(outcome.standard_output, plain.standard_output)
+          << scenario << " " << arguments.front();
+      EXPECT_EQ(outcome.standard_error, plain.standard_error)
+          << scenario << " " << arguments.front();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace benchmk

@@ -1,0 +1,125 @@
+// Run-time errors of whole runs, each driven through the platform layer of
+// the seamed program: the report on standard error, nothing on standard
+// output, exit status 99, and a location that names the call that failed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/subprocess.h"
+
+namespace benchmk {
+namespace {
+
+using testing::ProcessOutcome;
+using testing::RunProcess;
+using testing::SeamedPath;
+
+constexpr const char* kLocationPrefix = "\r\n         Error detected at offset ";
+
+// The four hex digits of the offset in a report, when it has one.
+std::optional<std::uint32_t> ReportedOffset(const std::string& report) {
+  const std::size_t at = report.find(kLocationPrefix);
+  if (at == std::string::npos) return std::nullopt;
+  const std::string digits = report.substr(at + std::string(kLocationPrefix).size(), 4);
+  if (digits.find_first_not_of("0123456789ABCDEF") != std::string::npos) return std::nullopt;
+  return static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16));
+}
+
+// The report with its four offset digits, which depend on the build, as "XXXX".
+std::string WithOffsetMasked(std::string report) {
+  const std::size_t at = report.find(kLocationPrefix);
+  if (at != std::string::npos && ReportedOffset(report)) {
+    report.replace(at + std::string(kLocationPrefix).size(), 4, "XXXX");
+  }
+  return report;
+}
+
+// The functions of the seamed program whose code holds `offset`, counted from
+// the start of the executable image, as the symbol table names them. One at
+// most in a program of up to 64 KiB of code; in a larger one (a sanitizer
+// build) the offset is the low 16 bits and names one in each 64 KiB.
+std::vector<std::string> FunctionsHolding(std::uint32_t offset) {
+  constexpr const char* kSymbolLister = "/usr/bin/nm";
+  const ProcessOutcome listing =
+      RunProcess(kSymbolLister, {"-C", "-S", "--defined-only", SeamedPath()});
+  struct Symbol {
+    std::uint64_t address, size;
+    std::string name;
+  };
+  std::vector<Symbol> symbols;
+  std::optional<std::uint64_t> image_start;
+  std::istringstream lines(listing.standard_output);
+  for (std::string line; std::getline(lines, line);) {
+    // "address [size] type name"; the size is missing for marks such as the image start.
+    std::istringstream fields(line);
+    std::string address, second, type, name;
+    if (!(fields >> address >> second)) continue;
+    std::string size = "0";
+    if (second.size() == 1) {
+      type = second;
+    } else {
+      size = second;
+      fields >> type;
+    }
+    std::getline(fields >> std::ws, name);
+    if (name == "__executable_start") image_start = std::stoull(address, nullptr, 16);
+    if (type != "T" && type != "t") continue;
+    symbols.push_back({std::stoull(address, nullptr, 16), std::stoull(size, nullptr, 16), name});
+  }
+  std::vector<std::string> holding;
+  if (!image_start) return holding;
+  for (const Symbol& symbol : symbols) {
+    const std::uint64_t from = (symbol.address - *image_start) & 0xFFFF;
+    if (((offset - from) & 0xFFFF) < symbol.size) holding.push_back(symbol.name);
+  }
+  return holding;
+}
+
+TEST(RunTimeError, ReportsOnStandardErrorOnlyAndEndsWith99) {
+  struct Case {
+    const char* scenario;
+    const char* report;       // "XXXX" for the four offset digits
+    const char* called_from;  // the function holding the call that failed
+  };
+  const std::vector<Case> cases = {
+      {"refused-block",
+       "\r\nTMX0010: Insufficient memory\r\n"
+       "         Error detected at offset XXXX in segment 00 of program BENCHMK \r\n",
+       "benchmk::driver::RunSpeedTest()"},
+      {"small-stack",
+       "\r\nTMX0018: Stack exhausted\r\n"
+       "         Error detected at offset XXXX in segment 00 of program BENCHMK \r\n",
+       "main"},
+      {"system-version-zero",
+       "\r\nTMX0027: DOS 2.0 or above required\r\n"
+       "         Error detected at offset XXXX in segment 0000 of program ******\r\n",
+       "benchmk::console::ProgramStart(int, char**)"},
+      {"unknown-code",
+       "\r\nTMX0010: Insufficient memory\r\n"
+       "         Error detected at offset **** in segment ** of program ********\r\n",
+       nullptr},
+      {"error-during-report", "\r\nTMX0027: DOS 2.0 or above required\r\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    const ProcessOutcome outcome = RunProcess(SeamedPath(), {c.scenario});
+    EXPECT_TRUE(outcome.exited) << c.scenario;
+    EXPECT_EQ(outcome.status, 99) << c.scenario;
+    EXPECT_EQ(outcome.standard_output, "") << c.scenario;
+    EXPECT_EQ(WithOffsetMasked(outcome.standard_error), c.report) << c.scenario;
+    if (c.called_from == nullptr) continue;
+    const std::optional<std::uint32_t> offset = ReportedOffset(outcome.standard_error);
+    ASSERT_TRUE(offset.has_value()) << c.scenario;
+    const std::vector<std::string> functions = FunctionsHolding(*offset);
+    EXPECT_NE(std::find(functions.begin(), functions.end(), c.called_from), functions.end())
+        << c.scenario << ": offset " << std::hex << *offset << " lies in "
+        << ::testing::PrintToString(functions);
+  }
+}
+
+}  // namespace
+}  // namespace benchmk

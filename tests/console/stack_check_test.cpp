@@ -1,0 +1,68 @@
+#include "console/stack_check.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace benchmk::console {
+namespace {
+
+// A service entry with exactly `left` bytes of stack below its frame.
+[[gnu::noinline]] void ServiceWithStackLeft(std::size_t working_stack, std::uintptr_t left) {
+  platform::stack_limit = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) - left;
+  StackCheck(working_stack);
+}
+
+[[gnu::noinline]] void EntryWithStackLeft(std::uintptr_t left) {
+  platform::stack_limit = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) - left;
+  EntryStackCheck();
+}
+
+constexpr const char* kStackExhausted = "\r\nTMX0018: Stack exhausted\r\n";
+
+TEST(StackCheckDeathTest, ServicesKeepTheReserveFreeAndEntryNeedsMoreThan1024) {
+  struct Case {
+    std::size_t working;  // 0: the entry check
+    std::uintptr_t left;
+    bool passes;
+  };
+  for (const Case c :
+       {Case{44, 44 + 576, true}, Case{44, 44 + 575, false}, Case{40, 40 + 576, true},
+        Case{40, 40 + 575, false}, Case{44, 44, false}, Case{44, 10, false}, Case{0, 1025, true},
+        Case{0, 1024, false}, Case{0, 0, false}}) {
+    const auto check = [&] {
+      if (c.working == 0) {
+        EntryWithStackLeft(c.left);
+      } else {
+        ServiceWithStackLeft(c.working, c.left);
+      }
+    };
+    if (c.passes) {
+      check();
+    } else {
+      EXPECT_EXIT(check(), ::testing::ExitedWithCode(99), kStackExhausted)
+          << c.working << " bytes wanted, " << c.left << " left";
+    }
+  }
+  platform::stack_limit = 0;
+}
+
+// The space left is the real distance to the base of the stack area.
+[[gnu::noinline]] std::uintptr_t SpaceLeftBelow(std::size_t depth) {
+  char used[4096];
+  std::memset(used, 1, sizeof used);
+  asm volatile("" : : "r"(used) : "memory");
+  return depth == 0 ? StackSpaceLeft() : SpaceLeftBelow(depth - 1);
+}
+
+TEST(StackCheck, SpaceLeftShrinksAsTheStackGrows) {
+  platform::RecordStackLimit(__builtin_frame_address(0), 0, nullptr);
+  const std::uintptr_t here = StackSpaceLeft();
+  const std::uintptr_t deeper = SpaceLeftBelow(16);
+  EXPECT_GT(here, deeper + 16 * 4096);
+  EXPECT_LE(here, platform::Current().stack_area_size());
+  platform::stack_limit = 0;
+}
+
+}  // namespace
+}  // namespace benchmk::console
