@@ -20,14 +20,14 @@ using fields::PackedDecimal;
 // 32-bit binary, 5 declared digits.
 extern Fullword StartSelector;
 
-extern Halfword WorkHalfword;           // signed, 4 declared digits
-extern Halfword HalfwordTable[10];      // elements 1 to 10, one after another
-extern Fullword WorkFullword;           // signed
-extern Doubleword WorkDoubleword;       // signed
-extern Fullword MarkerWord;             // only ever receives 1
+extern Halfword WorkHalfword;       // signed, 4 declared digits
+extern Halfword HalfwordTable[10];  // elements 1 to 10, one after another
+extern Fullword WorkFullword;       // signed
+extern Doubleword WorkDoubleword;   // signed
+extern Fullword MarkerWord;         // only ever receives 1
 
-extern PackedDecimal<3> PackedAddend;   // s9(4), starts +0
-extern PackedDecimal<5> PackedTotal;    // s9(8), starts +0
+extern PackedDecimal<3> PackedAddend;  // s9(4), starts +0
+extern PackedDecimal<5> PackedTotal;   // s9(8), starts +0
 
 inline constexpr int kTableRows = 50;
 inline constexpr int kTableColumns = 50;

@@ -48,24 +48,29 @@ const std::vector<Case>& Cases() {
       {"Test01Reference", Test01Reference, {{"WorkHalfword", 0, Half(200)}}},
       {"Test02Operation", Test02Operation, {{"WorkHalfword", 0, Half(301)}}},
       {"Test02Reference", Test02Reference, {{"WorkHalfword", 0, Half(1)}}},
-      {"Test03Operation", Test03Operation,
+      {"Test03Operation",
+       Test03Operation,
        {{"WorkHalfword", 0, {0xE8, 0x03}}, {"MarkerWord", 0, Full(1)}}},
       {"Test03Reference", Test03Reference, {{"MarkerWord", 0, Full(1)}}},
-      {"Test04Operation", Test04Operation,
+      {"Test04Operation",
+       Test04Operation,
        {{"HalfwordTable", 0, thousands}, {"MarkerWord", 0, Full(1)}}},
       {"Test04Reference", Test04Reference, {{"MarkerWord", 0, Full(1)}}},
       {"Test05Operation", Test05Operation, {{"WorkFullword", 0, Full(20'000'001)}}},
       {"Test05Reference", Test05Reference, {{"WorkFullword", 0, {0x00, 0x2D, 0x31, 0x01}}}},
       {"Test06Operation", Test06Operation, {{"WorkDoubleword", 0, Double(257)}}},
       {"Test06Reference", Test06Reference, {{"WorkDoubleword", 0, Double(1)}}},
-      {"Test07Operation", Test07Operation,
+      {"Test07Operation",
+       Test07Operation,
        {{"PackedAddend", 0, packed456}, {"PackedTotal", 0, {0x00, 0x00, 0x00, 0x45, 0x6C}}},
        PackedTotalZero},
       {"Test07Reference", Test07Reference, {{"PackedAddend", 0, packed456}}},
-      {"Test08Preparation", Test08Preparation,
+      {"Test08Preparation",
+       Test08Preparation,
        {{"ElementTable", ElementOffset(6, 8), LittleEndian(std::uint32_t{123'456'700})},
         {"ElementTable", ElementOffset(8, 6), LittleEndian(std::uint32_t{765'432'100})}}},
-      {"Test08Operation", Test08Operation,
+      {"Test08Operation",
+       Test08Operation,
        {{"TableIndex", 0, Full(7)}, {"ElementTable", ElementOffset(7, 7), Full(16)}},
        Test08Preparation},
       {"Test08Reference", Test08Reference, {{"TableIndex", 0, Full(7)}}},
@@ -75,10 +80,12 @@ const std::vector<Case>& Cases() {
       {"Test10Reference", Test10Reference, {{"StartSelector", 0, Full(0)}}},
       {"Test11Preparation", Test11Preparation, {{"WorkDoubleword", 0, Double(0)}}},
       {"Test11Operation", Test11Operation, {{"WorkDoubleword", 0, Double(1)}}, Test11Preparation},
-      {"Test12Operation", Test12Operation,
+      {"Test12Operation",
+       Test12Operation,
        {{"WorkHalfword", 0, Half(64)}, {"RootResult", 0, Half(8)}}},
       {"Test12Reference", Test12Reference, {{"WorkHalfword", 0, Half(64)}}},
-      {"Test13Operation", Test13Operation,
+      {"Test13Operation",
+       Test13Operation,
        {{"StringTarget", 0, Chars("ABCDE")}, {"MarkerWord", 0, Full(1)}}},
       {"Test13Reference", Test13Reference, {{"MarkerWord", 0, Full(1)}}},
   };
@@ -109,8 +116,8 @@ TEST(OneCall, WritesItsValuesAndNothingElse) {
     c.call();
     const auto fields = AllWorkFields();
     for (std::size_t i = 0; i < fields.size(); ++i) {
-      const auto [at, want] = std::mismatch(fields[i].bytes.begin(), fields[i].bytes.end(),
-                                            expected[i].begin());
+      const auto [at, want] =
+          std::mismatch(fields[i].bytes.begin(), fields[i].bytes.end(), expected[i].begin());
       EXPECT_TRUE(at == fields[i].bytes.end())
           << fields[i].name << " differs at byte " << (at - fields[i].bytes.begin()) << ": "
           << int{*at} << ", expected " << int{*want};
