@@ -37,9 +37,9 @@ TEST(FailurePaths, AFailedCheckWritesItsLinesAndEndsTheRunWithStatusOne) {
   };
   const Case cases[] = {
       // Test 10 fails between its loops: no result line of its own.
-      {"tally_check_fails", 9, {"Compiler Fehler"}},
-      {"count_check_fails", 11, {"Compiler Fehler"}},
-      {"root_check_fails",
+      {"tally-check-fails", 9, {"Compiler Fehler"}},
+      {"count-check-fails", 11, {"Compiler Fehler"}},
+      {"root-check-fails",
        12,
        {"Programm rechnet falsch", "Wurzel von0064 ist 0007", "Compiler Fehler"}},
   };

@@ -108,7 +108,7 @@ def main():
         run = subprocess.run(
             [valgrind, "--tool=callgrind", "--cache-sim=yes", "--compress-strings=no",
              "--compress-pos=no", f"--dump-before={CLOCK_FUNCTION}",
-             f"--callgrind-out-file={out}", program, "report_fields_at_end"],
+             f"--callgrind-out-file={out}", program, "report-fields-at-end"],
             capture_output=True, check=False)
         stdout = run.stdout.decode("latin-1")
         stderr = run.stderr.decode("latin-1")

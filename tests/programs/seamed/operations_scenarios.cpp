@@ -38,16 +38,16 @@ void PlantAt(int read, void (*what)()) {
 }
 
 // The count one short, after the operation loop and before the tally check.
-Registration tally_check_fails("tally_check_fails", [] {
+Registration tally_check_fails("tally-check-fails", [] {
   PlantAt(kTest10SecondStamp, [] { StoreBinary(operations::StartSelector, std::int32_t{19'999}); });
 });
 
-Registration count_check_fails("count_check_fails", [] {
+Registration count_check_fails("count-check-fails", [] {
   PlantAt(kTest11SecondStamp,
           [] { StoreBinary(operations::WorkDoubleword, std::int64_t{999'999}); });
 });
 
-Registration root_check_fails("root_check_fails", [] {
+Registration root_check_fails("root-check-fails", [] {
   PlantAt(kTest12ThirdStamp, [] { StoreBinary(operations::RootResult, std::int16_t{7}); });
 });
 
@@ -85,7 +85,7 @@ void ReportFieldsThenExit(int status) {
   platform::RealServices().exit_process(status);
 }
 
-Registration report_fields_at_end("report_fields_at_end",
+Registration report_fields_at_end("report-fields-at-end",
                                   [] { platform::Current().exit_process = ReportFieldsThenExit; });
 
 }  // namespace
