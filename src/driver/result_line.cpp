@@ -13,8 +13,8 @@ constexpr std::int32_t kHundredthsPerDay = 8'640'000;
 // Edit patterns, left to right: 'Z' a digit shown as a space while it and every
 // digit to its left are zero, '9' a digit always shown, '.' a thousands point
 // shown as a space while every digit to its left is zero, ',' the decimal comma.
-constexpr std::string_view kIterationsPattern = "Z.ZZZ.ZZZ";  // positions 50-58
-constexpr std::string_view kSecondsPattern = "ZZZ9,99";       // positions 60-66
+constexpr std::string_view kIterationsPattern = "Z.ZZZ.ZZZ";    // positions 50-58
+constexpr std::string_view kSecondsPattern = "ZZZ9,99";         // positions 60-66
 constexpr std::string_view kMicrosecondsPattern = "ZZ.ZZ9,99";  // positions 68-76
 constexpr std::size_t kIterationsAt = 49;
 constexpr std::size_t kSecondsAt = 59;
@@ -102,8 +102,7 @@ void FillResultColumns(ResultLine& line, const TimeOfDay& t1, const TimeOfDay& t
 void WriteResultLine(const TimeOfDay& t1, const TimeOfDay& t2, const TimeOfDay& t3,
                      std::int32_t iterations) {
   FillResultColumns(TheResultLine, t1, t2, t3, iterations);
-  console::WriteConsoleLine(
-      {console::ConsoleItem::Text({TheResultLine.chars, kResultLineLength})});
+  console::WriteConsoleLine({console::ConsoleItem::Text({TheResultLine.chars, kResultLineLength})});
 }
 
 }  // namespace benchmk::driver

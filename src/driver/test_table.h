@@ -14,7 +14,7 @@ struct TestCase {
   std::string_view title;
   // The count this test sets, or 0 to run with the count the previous test left.
   std::int32_t iterations;
-  Operation preparation;          // before T1; nullptr when there is none
+  Operation preparation;  // before T1; nullptr when there is none
   Operation operation;
   Operation reference;            // nullptr: no reference loop, T3 is a copy of T2
   Operation check_between_loops;  // after T2, before the reference loop
