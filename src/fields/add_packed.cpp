@@ -64,6 +64,15 @@ struct DecimalWord {
   }
 };
 
+template <typename Word>
+Word LoadPacked(const Byte* bytes, std::size_t length) {
+  if constexpr (sizeof(Word) == 8) {
+    return LoadBigUpTo8(bytes, length);
+  } else {
+    return LoadBig(bytes, length);
+  }
+}
+
 struct PackedResult {
   UInt128 digits;
   bool negative;
@@ -73,7 +82,7 @@ struct PackedResult {
 // positions: each position's value may be up to 15, so a carry or borrow may
 // be more than one.
 template <typename Word>
-PackedResult CombineDigitByDigit(Word a, Word b, unsigned digits, bool subtract,
+[[gnu::noinline]] PackedResult CombineDigitByDigit(Word a, Word b, unsigned digits, bool subtract,
                                  bool destination_negative) {
   using Decimal = DecimalWord<Word>;
   Word result = 0;
@@ -94,7 +103,7 @@ PackedResult CombineDigitByDigit(Word a, Word b, unsigned digits, bool subtract,
 }
 
 template <typename Word>
-void AddPackedIn(const Byte* source, std::size_t source_length, Byte* destination,
+[[gnu::always_inline]] inline void AddPackedIn(const Byte* source, std::size_t source_length, Byte* destination,
                  std::size_t destination_length) {
   using Decimal = DecimalWord<Word>;
   // 1. Signs, and the digits: all 2L - 1 of the destination, and only as many
@@ -102,8 +111,8 @@ void AddPackedIn(const Byte* source, std::size_t source_length, Byte* destinatio
   const auto digits = static_cast<unsigned>(2 * destination_length - 1);
   const Word digit_mask = (Word{1} << (4 * digits)) - 1;
   const std::size_t used = std::min(source_length, destination_length);
-  const auto destination_word = static_cast<Word>(LoadBig(destination, destination_length));
-  const auto source_word = static_cast<Word>(LoadBig(source + source_length - used, used));
+  const Word destination_word = LoadPacked<Word>(destination, destination_length);
+  const Word source_word = LoadPacked<Word>(source + source_length - used, used);
   const bool destination_negative = IsNegativeSign(static_cast<unsigned>(destination_word & 0xF));
   const bool subtract = IsNegativeSign(static_cast<unsigned>(source_word & 0xF)) !=
                         destination_negative;
@@ -131,22 +140,34 @@ void AddPackedIn(const Byte* source, std::size_t source_length, Byte* destinatio
   // A zero from operands of opposite signs is positive.
   if (subtract && result.digits == 0) result.negative = false;
   const Word sign = result.negative ? kNegativeSign : kPositiveSign;
-  StoreBig(destination, destination_length, static_cast<Word>(result.digits) << 4 | sign);
+  const Word field = static_cast<Word>(result.digits) << 4 | sign;
+  if constexpr (sizeof(Word) == 8) {
+    StoreBigUpTo8(destination, destination_length, field);
+  } else {
+    StoreBig(destination, destination_length, field);
+  }
+}
+
+constexpr bool IsAcceptedLength(std::size_t length) { return length >= 1 && length <= 16; }
+
+[[gnu::noinline]] void AddPackedLong(const Byte* source, std::size_t source_length,
+                                     Byte* destination, std::size_t destination_length) {
+  if (!IsAcceptedLength(source_length) || !IsAcceptedLength(destination_length)) return;
+  AddPackedIn<UInt128>(source, source_length, destination, destination_length);
 }
 
 }  // namespace
 
 void AddPacked(const Byte* source, std::size_t source_length, Byte* destination,
                std::size_t destination_length) {
-  const bool accepted = source_length >= 1 && source_length <= 16 && destination_length >= 1 &&
-                        destination_length <= 16;
-  assert(accepted && "AddPacked: lengths 1 to 16");
-  if (!accepted) return;
-  if (destination_length <= 8) {
+  assert(IsAcceptedLength(source_length) && IsAcceptedLength(destination_length) &&
+         "AddPacked: lengths 1 to 16");
+  // Destinations of up to 15 digits, the system's among them, in one 64-bit word.
+  if (destination_length - 1 < 8 && IsAcceptedLength(source_length)) {
     AddPackedIn<std::uint64_t>(source, source_length, destination, destination_length);
-  } else {
-    AddPackedIn<UInt128>(source, source_length, destination, destination_length);
+    return;
   }
+  AddPackedLong(source, source_length, destination, destination_length);
 }
 
 }  // namespace benchmk::fields
