@@ -92,12 +92,11 @@ void StoreQuotient(Byte* quotient, std::size_t quotient_length, Division divisio
   }
   const std::uint64_t by_magnitude = ApplySign(static_cast<std::uint64_t>(by), by < 0);
   const WordDivision division = DivideByWord(ApplySign(raw, dividend_negative), by_magnitude);
-  std::uint64_t result = LowWord(division.quotient);
+  UInt128 result = division.quotient;
   if (rounding == Rounding::kRounded && division.remainder >= by_magnitude - division.remainder) {
     ++result;
   }
-  const UInt128 signed_result = ApplySign(MakeUInt128(HighWord(division.quotient), 0) + result,
-                                          dividend_negative != (by < 0));
+  const UInt128 signed_result = ApplySign(result, dividend_negative != (by < 0));
   if (quotient_length == 8) [[likely]] {
     Store64(quotient, LowWord(signed_result));
   } else {

@@ -38,6 +38,9 @@ constexpr DivideCase kDivisions[] = {
     {"197,250,000,000,000,000,000", 16, "100,000,000,000,000,000", 8, 8, kSigned, kRounded, "1,973"},
     {"-197,250,000,000,000,000,000", 16, "100,000,000,000,000,000", 8, 8, kSigned, kRounded, "-1,973"},
     {"-197,249,999,999,999,999,999", 16, "100,000,000,000,000,000", 8, 2, kSigned, kRounded, "-1,972"},
+    // Rounding carries across the words of a two-word quotient.
+    {"2,658,455,991,569,831,745,807,614,120,560,689,151", 16, "-16,777,216", 8, 16, kSigned,
+     kRounded, "-158,456,325,028,528,675,187,087,900,672"},
     // The quotient keeps its low bytes.
     {"429,496,729,500", 8, "1", 4, 4, kUnsigned, kTruncated, "4,294,967,196"},
     // The same bytes as unsigned and as signed operands.
