@@ -21,7 +21,8 @@ for target in add_packed divide_binary move_binary move_rounded square_root; do
       2>"$scratch/$target.log"; then
     status=1
     tail -n 40 "$scratch/$target.log"
-    cp "$scratch"/crash-* "$scratch"/leak-* "$scratch"/timeout-* . 2>/dev/null || true
+    mkdir -p "$build/fuzz-artifacts"
+    cp "$scratch"/crash-* "$scratch"/leak-* "$scratch"/timeout-* "$build/fuzz-artifacts/" 2>/dev/null || true
   fi
   grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units)' "$scratch/$target.log" || true
 done

@@ -24,27 +24,30 @@ namespace {
 constexpr std::size_t kWorkingStack = 40;
 constexpr std::size_t kOperandLength = 16;
 
-// A non-negative double below 2^128 as an integer, truncated, without the
-// compiler's library conversion.
+// A non-negative double below 2^96 as an integer, truncated. Done in two
+// words by hand: the compiler's conversion of a 128-bit integer is a library
+// call.
 UInt128 ToUInt128(double value) {
-  const double high = std::floor(value * 0x1p-64);
-  const double low = value - high * 0x1p64;  // exact: only the low bits of value
-  return MakeUInt128(static_cast<std::uint64_t>(high), static_cast<std::uint64_t>(low));
+  const auto high = static_cast<std::uint64_t>(static_cast<std::int64_t>(value * 0x1p-64));
+  const double low = value - static_cast<double>(high) * 0x1p64;  // exact: the low bits of value
+  return MakeUInt128(high, static_cast<std::uint64_t>(low));
 }
 
 // The largest x with x * x <= radicand, for a radicand below 2^192.
 UInt128 IntegerSquareRoot(const UInt192& radicand) {
   if (radicand.IsZero()) return 0;
   // 1. First guess, relative error about 2^-53 (the root is below 2^96).
-  UInt128 root = ToUInt128(std::sqrt(radicand.ToDouble()));
-  // 2. Newton from the exact residual: root += (R - g^2) / (2g), the division
-  //    done in doubles, which is as accurate as the correction needs.
+  const double guess = std::sqrt(radicand.ToDouble());
+  const double half_reciprocal = 0.5 / guess;  // overlaps with the integer work below
+  UInt128 root = ToUInt128(guess);
+  // 2. Newton from the exact residual: root += (R - g^2) / (2g), the quotient
+  //    taken in doubles, which is as accurate as this correction needs.
   UInt192 square = Multiply(root, root);
   const bool above = radicand < square;
   UInt192 residual = above ? square : radicand;
   residual.Subtract(above ? radicand : square);
-  const double step = residual.ToDouble() / (2.0 * std::fmax(1.0, static_cast<double>(root)));
-  const auto correction = static_cast<UInt128>(std::llround(step));
+  const auto correction =
+      static_cast<std::uint64_t>(static_cast<std::int64_t>(residual.ToDouble() * half_reciprocal));
   root = above ? root - correction : root + correction;
   // 3. Settle the last unit from the exact square, stepping by 2x +- 1.
   square = Multiply(root, root);
