@@ -41,9 +41,16 @@ BinaryField<Length> Field(std::uint64_t low, std::uint64_t high = 0) {
   return field;
 }
 
+// The fields' addresses escape and memory is clobbered: the call must read
+// and write the fields in memory, as the program's calls do, and the
+// optimiser cannot keep them in registers across it.
 template <typename... Fields>
 void Opaque(Fields&... fields) {
-  (benchmark::DoNotOptimize(fields), ...);
+  (
+      [](auto* address) {
+        benchmark::DoNotOptimize(address);
+      }(&fields),
+      ...);
   benchmark::ClobberMemory();
 }
 
