@@ -74,34 +74,25 @@ void StoreQuotient(Byte* quotient, std::size_t quotient_length, Division divisio
                 b.magnitude, a.negative != b.negative, rounding);
 }
 
-[[gnu::noinline]] void StoreQuotientOfAnyLength(Byte* quotient, std::size_t quotient_length,
-                                                UInt128 value) {
-  StoreLittle(quotient, quotient_length, value);
-}
-
-// A signed 16-byte value by a signed word, such as a power of ten.
+// A signed 16-byte value by a signed word, such as a power of ten, into a
+// doubleword. When the dividend's magnitude has a high word below the
+// divisor's (always for the system's powers of ten), one hardware division
+// gives the whole quotient; any other pair goes the general way.
 [[gnu::noinline]] void DivideDoubleByWord(const Byte* dividend, const Byte* divisor,
-                                          Byte* quotient, std::size_t quotient_length,
-                                          Rounding rounding) {
+                                          Byte* quotient, Rounding rounding) {
   const UInt128 raw = MakeUInt128(Load64(dividend + 8), Load64(dividend));
   const bool dividend_negative = static_cast<Int128>(raw) < 0;
+  const UInt128 magnitude = ApplySign(raw, dividend_negative);
   const auto by = static_cast<std::int64_t>(Load64(divisor));
-  if (by == 0) {
-    StoreLittle(quotient, quotient_length, 0);
-    return;
-  }
   const std::uint64_t by_magnitude = ApplySign(static_cast<std::uint64_t>(by), by < 0);
-  const WordDivision division = DivideByWord(ApplySign(raw, dividend_negative), by_magnitude);
-  UInt128 result = division.quotient;
-  if (rounding == Rounding::kRounded && division.remainder >= by_magnitude - division.remainder) {
-    ++result;
+  if (HighWord(magnitude) >= by_magnitude) [[unlikely]] {  // by == 0 among them
+    return DivideAnyShape(dividend, 16, divisor, 8, quotient, 8, true, rounding);
   }
-  const UInt128 signed_result = ApplySign(result, dividend_negative != (by < 0));
-  if (quotient_length == 8) [[likely]] {
-    Store64(quotient, LowWord(signed_result));
-  } else {
-    StoreQuotientOfAnyLength(quotient, quotient_length, signed_result);
-  }
+  std::uint64_t remainder;
+  std::uint64_t result =
+      DivideWord(HighWord(magnitude), LowWord(magnitude), by_magnitude, remainder);
+  if (rounding == Rounding::kRounded && remainder >= by_magnitude - remainder) ++result;
+  Store64(quotient, ApplySign(result, dividend_negative != (by < 0)));
 }
 
 }  // namespace
@@ -120,9 +111,8 @@ void DivideBinary(const Byte* dividend, std::size_t dividend_length, const Byte*
     Store32(quotient, by == 0 ? 0 : static_cast<std::uint32_t>(Load64(dividend) / by));
     return;
   }
-  if (dividend_length == 16 && divisor_length == 8 && is_signed &&
-      IsAcceptedLength(quotient_length)) {
-    return DivideDoubleByWord(dividend, divisor, quotient, quotient_length, rounding);
+  if (dividend_length == 16 && divisor_length == 8 && quotient_length == 8 && is_signed) {
+    return DivideDoubleByWord(dividend, divisor, quotient, rounding);
   }
   DivideAnyShape(dividend, dividend_length, divisor, divisor_length, quotient, quotient_length,
                  is_signed, rounding);
