@@ -33,11 +33,13 @@ UInt128 ToUInt128(double value) {
   return MakeUInt128(high, static_cast<std::uint64_t>(low));
 }
 
-// The largest x with x * x <= radicand, for a radicand below 2^192.
-UInt128 IntegerSquareRoot(const UInt192& radicand) {
+// The largest x with x * x <= radicand, for a radicand below 2^192, given
+// the radicand also as a double (`approximate`, within a few units of its
+// last place).
+UInt128 IntegerSquareRoot(const UInt192& radicand, double approximate) {
   if (radicand.IsZero()) return 0;
-  // 1. First guess, relative error about 2^-53 (the root is below 2^96).
-  const double guess = std::sqrt(radicand.ToDouble());
+  // 1. First guess, relative error about 2^-52 (the root is below 2^96).
+  const double guess = std::sqrt(approximate);
   const double half_reciprocal = 0.5 / guess;  // overlaps with the integer work below
   UInt128 root = ToUInt128(guess);
   // 2. Newton from the exact residual: root += (R - g^2) / (2g), the quotient
@@ -72,11 +74,17 @@ void SquareRoot(const Byte* operand, Byte* result) {
   console::StackCheck(kWorkingStack);
   const SignAndMagnitude value = LoadSignAndMagnitude(operand, kOperandLength, true);
   if (value.negative) return;
-  // 2. R = operand * 10^19, at most 2^127 * 10^19 < 2^192.
+  // 2. R = operand * 10^19, at most 2^127 * 10^19 < 2^192. Its double comes
+  //    straight from the operand's, so that the first guess need not wait
+  //    for the exact product.
   UInt192 radicand = UInt192::From(value.magnitude);
   radicand.MultiplyAdd(PowerOfTen(kWordDigits));
+  //    The high word is below 2^63 and converts as a signed word.
+  const auto high = static_cast<std::int64_t>(HighWord(value.magnitude));
+  const double approximate =
+      (static_cast<double>(high) * 0x1p64 + static_cast<double>(LowWord(value.magnitude))) * 1e19;
   // 3.-4. The root, below 2^96: 12 significant bytes, the upper 4 zero.
-  StoreLittle(result, kOperandLength, IntegerSquareRoot(radicand));
+  StoreLittle(result, kOperandLength, IntegerSquareRoot(radicand, approximate));
 }
 
 }  // namespace benchmk::fields
