@@ -9,3 +9,24 @@ if(BENCHMK_TESTS)
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/fields/oracle.py
                    --driver $<TARGET_FILE:benchmk_fields_oracle>)
 endif()
+
+if(BENCHMK_FUZZ)
+  # One libFuzzer target per service, against the whole library compiled with
+  # the same sanitizers and its precondition checks on.
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "BENCHMK_FUZZ needs clang++ (libFuzzer)")
+  endif()
+  set(BENCHMK_FUZZ_FLAGS -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
+  add_library(benchmk_fuzzed STATIC ${BENCHMK_SOURCES})
+  target_include_directories(benchmk_fuzzed PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(benchmk_fuzzed PRIVATE -UNDEBUG
+                         -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
+  add_custom_target(fuzz_targets)
+  foreach(service add_packed divide_binary move_binary move_rounded square_root)
+    add_executable(fuzz_${service} ${PROJECT_SOURCE_DIR}/fuzz/${service}_fuzz.cpp)
+    target_compile_options(fuzz_${service} PRIVATE -UNDEBUG ${BENCHMK_FUZZ_FLAGS})
+    target_link_options(fuzz_${service} PRIVATE ${BENCHMK_FUZZ_FLAGS})
+    target_link_libraries(fuzz_${service} PRIVATE benchmk_fuzzed)
+    add_dependencies(fuzz_targets fuzz_${service})
+  endforeach()
+endif()

@@ -1,9 +1,12 @@
 // AddPacked: one packed-decimal field added into another, in place.
 //
 // The digits of a field are handled all at once as binary-coded decimal in
-// one word (up to 15 digits in 64 bits, up to 31 in 128 bits): a decimal
-// addition is a binary addition with a six added to every digit, after which
-// the digits that produced no carry give their six back.
+// one word (a field of up to 8 bytes in 64 bits, up to 16 in 128 bits), left
+// where the field has them, above the sign half-byte: a decimal addition is a
+// binary addition with a six added to every digit, after which the digits
+// that produced no carry give their six back; a subtraction takes six from
+// the digits that borrowed. What carries out of the first digit falls outside
+// the field's bytes and is not stored.
 //
 // Digits outside 0 to 9 are not validated, and must not upset the field:
 // a digit half-byte A to F counts as the value 10 to 15 at its decimal place
@@ -30,37 +33,59 @@ constexpr unsigned kNegativeSign = 0xD;
 
 constexpr bool IsNegativeSign(unsigned nibble) { return ((0x2800u >> nibble) & 1) != 0; }
 
-// A word of decimal digits, one per half-byte. The top half-byte is kept free
-// for the carry out of the highest digit.
+// A word of decimal digits from half-byte 0 up, for the digit-by-digit path.
 template <typename Word>
 struct DecimalWord {
-  static constexpr unsigned kHalfBytes = 2 * sizeof(Word);
   static constexpr Word Repeat(unsigned nibble, unsigned count) {
     Word word = 0;
     for (unsigned i = 0; i < count; ++i) word = word << 4 | nibble;
     return word;
   }
-  static constexpr Word kSixes = Repeat(6, kHalfBytes - 1);
-  // The lowest bit of every half-byte but the first: where a digit's carry arrives.
-  static constexpr Word kCarryBits = Repeat(1, kHalfBytes - 1) << 4;
+  static constexpr unsigned DigitAt(Word digits, unsigned position) {
+    return static_cast<unsigned>(digits >> (4 * position)) & 0xF;
+  }
+};
 
-  // a + b for valid digits; the carry out of the highest digit of a and b
-  // lands in the next half-byte.
+template <typename Word>
+Word LoadPacked(const Byte* bytes, std::size_t length) {
+  if constexpr (sizeof(Word) == 8) {
+    return LoadBigUpTo8(bytes, length);
+  } else {
+    return LoadBig(bytes, length);
+  }
+}
+
+// Decimal digits in a word's half-bytes 1 and up; half-byte 0 (the sign's
+// place) is kept zero.
+template <typename Word>
+struct FieldDigits {
+  static constexpr unsigned kHalfBytes = 2 * sizeof(Word);
+  static constexpr Word kSixes = DecimalWord<Word>::Repeat(6, kHalfBytes - 1) << 4;
+  // Where a carry or borrow out of a digit arrives, for all but the top one.
+  static constexpr Word kCarryBits = DecimalWord<Word>::Repeat(1, kHalfBytes - 2) << 8;
+  static constexpr Word kTopSix = Word{6} << (4 * (kHalfBytes - 1));
+
+  // a + b for valid digits. The top half-byte's carry leaves the word, where
+  // only the unsigned overflow shows it.
   static constexpr Word Add(Word a, Word b) {
     const Word biased = a + kSixes;
     const Word sum = biased + b;
-    const Word carries = sum ^ biased ^ b;
-    const Word no_carry = ~carries & kCarryBits;
-    return sum - ((no_carry >> 2) | (no_carry >> 3));
+    const Word no_carry = ~(sum ^ biased ^ b) & kCarryBits;
+    const Word top_fix = sum < biased ? 0 : kTopSix;
+    return (sum - top_fix) - ((no_carry >> 2) | (no_carry >> 3));
+  }
+
+  // x - y for valid digits, x >= y.
+  static constexpr Word Subtract(Word x, Word y) {
+    const Word difference = x - y;
+    const Word borrows = (x ^ y ^ difference) & kCarryBits;
+    return difference - ((borrows >> 2) | (borrows >> 3));
   }
 
   // Whether any half-byte holds A to F: adding six then carries out of it.
   static constexpr bool HasInvalidDigit(Word digits) {
-    return (((digits + kSixes) ^ digits ^ kSixes) & kCarryBits) != 0;
-  }
-
-  static constexpr unsigned DigitAt(Word digits, unsigned position) {
-    return static_cast<unsigned>(digits >> (4 * position)) & 0xF;
+    const Word biased = digits + kSixes;
+    return ((biased ^ digits ^ kSixes) & kCarryBits) != 0 || biased < digits;
   }
 };
 
@@ -73,7 +98,7 @@ struct PackedResult {
 // positions: each position's value may be up to 15, so a carry or borrow may
 // be more than one.
 template <typename Word>
-PackedResult CombineDigitByDigit(Word a, Word b, unsigned digits, bool subtract,
+[[gnu::noinline]] PackedResult CombineDigitByDigit(Word a, Word b, unsigned digits, bool subtract,
                                  bool destination_negative) {
   using Decimal = DecimalWord<Word>;
   Word result = 0;
@@ -88,65 +113,99 @@ PackedResult CombineDigitByDigit(Word a, Word b, unsigned digits, bool subtract,
   }
   if (!subtract || carry >= 0) return {result, destination_negative};
   // The difference went below zero: its magnitude is the ten's complement.
+  // 10^n - result = (nines - result) + 1, which carries no further than
+  // the digit that turns 9 + 1 into 0, and the digits are valid here.
   const Word nines = Decimal::Repeat(9, digits);
-  const Word magnitude = result == 0 ? 0 : Decimal::Add(nines - result, 1);
+  Word magnitude = 0;
+  if (result != 0) {
+    magnitude = FieldDigits<Word>::Add((nines - result) << 4, Word{1} << 4) >> 4;
+  }
   return {magnitude, !destination_negative};
 }
 
+// The sum of two packed fields loaded as words (sign in the low half-byte),
+// as the destination's word of `digits` digits with its sign.
 template <typename Word>
-void AddPackedIn(const Byte* source, std::size_t source_length, Byte* destination,
-                 std::size_t destination_length) {
-  using Decimal = DecimalWord<Word>;
-  // 1. Signs, and the digits: all 2L - 1 of the destination, and only as many
-  //    of the source's low digits as the destination has.
-  const auto digits = static_cast<unsigned>(2 * destination_length - 1);
-  const Word digit_mask = (Word{1} << (4 * digits)) - 1;
-  const std::size_t used = std::min(source_length, destination_length);
-  const auto destination_word = static_cast<Word>(LoadBig(destination, destination_length));
-  const auto source_word = static_cast<Word>(LoadBig(source + source_length - used, used));
+[[gnu::always_inline]] inline Word AddFields(Word source_word, Word destination_word,
+                                             unsigned digits) {
+  using Digits = FieldDigits<Word>;
+  const Word digit_mask = ((Word{1} << (4 * digits)) - 1) << 4;
   const bool destination_negative = IsNegativeSign(static_cast<unsigned>(destination_word & 0xF));
   const bool subtract = IsNegativeSign(static_cast<unsigned>(source_word & 0xF)) !=
                         destination_negative;
-  const Word a = destination_word >> 4;
-  const Word b = (source_word >> 4) & digit_mask;
+  const Word a = destination_word & ~Word{0xF};
+  const Word b = source_word & digit_mask;
 
-  PackedResult result;
-  if (Decimal::HasInvalidDigit(a) || Decimal::HasInvalidDigit(b)) [[unlikely]] {
-    result = CombineDigitByDigit(a, b, digits, subtract, destination_negative);
+  Word result;
+  bool negative = destination_negative;
+  if (Digits::HasInvalidDigit(a) || Digits::HasInvalidDigit(b)) [[unlikely]] {
+    const PackedResult slow =
+        CombineDigitByDigit(Word{a >> 4}, Word{b >> 4}, digits, subtract, destination_negative);
+    result = static_cast<Word>(slow.digits) << 4;
+    negative = slow.negative && (!subtract || result != 0);
   } else if (!subtract) {
-    // 2. Equal signs: the sum; the carry out of the first digit is lost.
-    result = {Decimal::Add(a, b) & digit_mask, destination_negative};
+    // 2. Equal signs: the sum, keeping the sign.
+    result = Digits::Add(a, b);
+  } else if (a >= b) {
+    // 3. Different signs: the smaller magnitude from the larger; the sign of
+    //    the larger; a zero is positive.
+    result = Digits::Subtract(a, b);
+    negative = destination_negative && result != 0;
   } else {
-    // 3. Different signs: a - b as a + (nines - b). A carry out means a > b and
-    //    the difference is that sum plus one; otherwise b >= a and the
-    //    difference is the nines' complement of the sum, with the sign turned.
-    const Word nines = digit_mask / 0xF * 9;
-    const Word sum = Decimal::Add(a, nines - b);
-    if ((sum >> (4 * digits)) != 0) {
-      result = {Decimal::Add(sum & digit_mask, 1), destination_negative};
-    } else {
-      result = {nines - sum, !destination_negative};
-    }
+    result = Digits::Subtract(b, a);
+    negative = !destination_negative;
   }
-  // A zero from operands of opposite signs is positive.
-  if (subtract && result.digits == 0) result.negative = false;
-  const Word sign = result.negative ? kNegativeSign : kPositiveSign;
-  StoreBig(destination, destination_length, static_cast<Word>(result.digits) << 4 | sign);
+  return result | (negative ? kNegativeSign : kPositiveSign);
+}
+
+// 1. Signs and digits: all 2L - 1 of the destination, and only as many of
+//    the source's last digits as the destination has.
+template <typename Word>
+[[gnu::always_inline]] inline void AddPackedIn(const Byte* source, std::size_t source_length,
+                                               Byte* destination, std::size_t destination_length) {
+  const auto digits = static_cast<unsigned>(2 * destination_length - 1);
+  const std::size_t used = std::min(source_length, destination_length);
+  const Word sum = AddFields(LoadPacked<Word>(source + source_length - used, used),
+                             LoadPacked<Word>(destination, destination_length), digits);
+  if constexpr (sizeof(Word) == 8) {
+    StoreBigUpTo8(destination, destination_length, sum);
+  } else {
+    StoreBig(destination, destination_length, sum);
+  }
+}
+
+constexpr bool IsAcceptedLength(std::size_t length) { return length >= 1 && length <= 16; }
+
+[[gnu::noinline]] void AddPackedLong(const Byte* source, std::size_t source_length,
+                                     Byte* destination, std::size_t destination_length) {
+  if (!IsAcceptedLength(source_length) || !IsAcceptedLength(destination_length)) return;
+  AddPackedIn<UInt128>(source, source_length, destination, destination_length);
 }
 
 }  // namespace
 
 void AddPacked(const Byte* source, std::size_t source_length, Byte* destination,
                std::size_t destination_length) {
-  const bool accepted = source_length >= 1 && source_length <= 16 && destination_length >= 1 &&
-                        destination_length <= 16;
-  assert(accepted && "AddPacked: lengths 1 to 16");
-  if (!accepted) return;
-  if (destination_length <= 8) {
-    AddPackedIn<std::uint64_t>(source, source_length, destination, destination_length);
-  } else {
-    AddPackedIn<UInt128>(source, source_length, destination, destination_length);
+  assert(IsAcceptedLength(source_length) && IsAcceptedLength(destination_length) &&
+         "AddPacked: lengths 1 to 16");
+  if (source_length == 3 && destination_length == 5) [[likely]] {
+    // The system's shape, 4 declared digits into 8, with its loads and stores
+    // written out: 1 + 2 and 1 + 4 bytes.
+    const std::uint64_t source_word =
+        std::uint64_t{source[0]} << 16 | __builtin_bswap16(Load16(source + 1));
+    const std::uint64_t destination_word =
+        std::uint64_t{destination[0]} << 32 | __builtin_bswap32(Load32(destination + 1));
+    const std::uint64_t sum = AddFields(source_word, destination_word, 9);
+    destination[0] = static_cast<Byte>(sum >> 32);
+    Store32(destination + 1, __builtin_bswap32(static_cast<std::uint32_t>(sum)));
+    return;
   }
+  // Destinations of up to 15 digits in one 64-bit word.
+  if (destination_length - 1 < 8 && IsAcceptedLength(source_length)) {
+    AddPackedIn<std::uint64_t>(source, source_length, destination, destination_length);
+    return;
+  }
+  AddPackedLong(source, source_length, destination, destination_length);
 }
 
 }  // namespace benchmk::fields

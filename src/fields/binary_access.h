@@ -1,9 +1,10 @@
 // Reading and writing binary fields whose length is known only at run time.
 //
-// A field of 1 to 16 bytes is read with at most two word loads that may
-// overlap inside the field, never past its ends, and written the same way;
-// overlapping stores write the same bytes twice. Lengths outside 1 to 16 are
-// the callers' to reject.
+// A field of 1 to 16 bytes is read in pieces of 8, 4, 2 and 1 bytes, as its
+// length's bits give them, never past its ends, and written in the same
+// pieces; a field written and then read again is therefore read from exactly
+// the stores that wrote it, which the processor forwards without delay.
+// Lengths outside 1 to 16 are the callers' to reject.
 #pragma once
 
 #include <cassert>
@@ -26,52 +27,69 @@ inline std::uint32_t Load32(const Byte* bytes) {
   std::memcpy(&value, bytes, sizeof value);
   return value;
 }
+inline std::uint16_t Load16(const Byte* bytes) {
+  std::uint16_t value;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
 inline void Store64(Byte* bytes, std::uint64_t value) { std::memcpy(bytes, &value, sizeof value); }
 inline void Store32(Byte* bytes, std::uint32_t value) { std::memcpy(bytes, &value, sizeof value); }
+inline void Store16(Byte* bytes, std::uint16_t value) { std::memcpy(bytes, &value, sizeof value); }
 
 inline constexpr unsigned BitsOf(std::size_t length) { return static_cast<unsigned>(8 * length); }
-
-// The 1 to 8 bytes as an unsigned number, least significant byte first.
-inline std::uint64_t LoadLittleUpTo8(const Byte* bytes, std::size_t length) {
-  assert(length >= 1 && length <= 8);
-  if (length >= 4) {
-    const std::uint64_t low = Load32(bytes);
-    const std::uint64_t high = Load32(bytes + length - 4);
-    return low | high << BitsOf(length - 4);
-  }
-  // First, middle and last byte; for 1 or 2 bytes some of them coincide.
-  const std::size_t middle = length / 2;
-  return std::uint64_t{bytes[0]} | std::uint64_t{bytes[middle]} << BitsOf(middle) |
-         std::uint64_t{bytes[length - 1]} << BitsOf(length - 1);
-}
 
 // The 1 to 16 bytes as an unsigned number, least significant byte first.
 inline UInt128 LoadLittle(const Byte* bytes, std::size_t length) {
   assert(length >= 1 && length <= 16);
-  if (length > 8) {
-    return Load64(bytes) | UInt128{Load64(bytes + length - 8)} << BitsOf(length - 8);
+  if (length == 16) return MakeUInt128(Load64(bytes + 8), Load64(bytes));
+  UInt128 value = 0;
+  std::size_t at = 0;
+  if (length & 8) {
+    value = Load64(bytes);
+    at = 8;
   }
-  return LoadLittleUpTo8(bytes, length);
+  if (length & 4) {
+    value |= UInt128{Load32(bytes + at)} << BitsOf(at);
+    at += 4;
+  }
+  if (length & 2) {
+    value |= UInt128{Load16(bytes + at)} << BitsOf(at);
+    at += 2;
+  }
+  if (length & 1) value |= UInt128{bytes[at]} << BitsOf(at);
+  return value;
 }
 
 // Stores the low `length` (1 to 16) bytes of `value`, least significant first.
 inline void StoreLittle(Byte* bytes, std::size_t length, UInt128 value) {
   assert(length >= 1 && length <= 16);
-  if (length >= 8) {
+  if (length == 16) {
     Store64(bytes, LowWord(value));
-    Store64(bytes + length - 8, LowWord(value >> BitsOf(length - 8)));
+    Store64(bytes + 8, HighWord(value));
     return;
   }
-  const std::uint64_t low = LowWord(value);
-  if (length >= 4) {
-    Store32(bytes, static_cast<std::uint32_t>(low));
-    Store32(bytes + length - 4, static_cast<std::uint32_t>(low >> BitsOf(length - 4)));
-    return;
+  std::size_t at = 0;
+  if (length & 8) {
+    Store64(bytes, LowWord(value));
+    at = 8;
   }
-  const std::size_t middle = length / 2;
-  bytes[0] = static_cast<Byte>(low);
-  bytes[middle] = static_cast<Byte>(low >> BitsOf(middle));
-  bytes[length - 1] = static_cast<Byte>(low >> BitsOf(length - 1));
+  if (length & 4) {
+    Store32(bytes + at, static_cast<std::uint32_t>(value >> BitsOf(at)));
+    at += 4;
+  }
+  if (length & 2) {
+    Store16(bytes + at, static_cast<std::uint16_t>(value >> BitsOf(at)));
+    at += 2;
+  }
+  if (length & 1) bytes[at] = static_cast<Byte>(value >> BitsOf(at));
+}
+
+// Two's complement of sign and magnitude, as many low bytes as a field keeps.
+inline UInt128 ApplySign(UInt128 magnitude, bool negative) {
+  return negative ? UInt128{0} - magnitude : magnitude;
+}
+inline std::uint64_t ApplySign(std::uint64_t magnitude, bool negative) {
+  return negative ? std::uint64_t{0} - magnitude : magnitude;
 }
 
 // A number as the services compute with it: a sign set aside and a magnitude.
@@ -85,15 +103,20 @@ struct SignAndMagnitude {
 inline SignAndMagnitude LoadSignAndMagnitude(const Byte* bytes, std::size_t length,
                                              bool is_signed) {
   const UInt128 raw = LoadLittle(bytes, length);
+  if (!is_signed) return {raw, false};
   const unsigned spare = 128 - BitsOf(length);
-  if (!is_signed || ((raw >> (BitsOf(length) - 1)) & 1) == 0) return {raw, false};
-  const Int128 value = static_cast<Int128>(raw << spare) >> spare;  // sign-extended
-  return {UInt128{0} - static_cast<UInt128>(value), true};
+  const auto value = static_cast<UInt128>(static_cast<Int128>(raw << spare) >> spare);
+  const bool negative = static_cast<Int128>(value) < 0;
+  return {ApplySign(value, negative), negative};
 }
 
-// Two's complement of sign and magnitude, as many low bytes as a field keeps.
-inline UInt128 ApplySign(UInt128 magnitude, bool negative) {
-  return negative ? UInt128{0} - magnitude : magnitude;
+// The field's two's complement value extended to 128 bits (for a signed
+// field), or its plain binary value.
+inline UInt128 LoadExtended(const Byte* bytes, std::size_t length, bool is_signed) {
+  const UInt128 raw = LoadLittle(bytes, length);
+  if (!is_signed) return raw;
+  const unsigned spare = 128 - BitsOf(length);
+  return static_cast<UInt128>(static_cast<Int128>(raw << spare) >> spare);
 }
 
 }  // namespace benchmk::fields

@@ -44,24 +44,24 @@ Division DivideMagnitudes(UInt128 dividend, UInt128 divisor) {
 
 constexpr bool IsAcceptedLength(std::size_t length) { return length >= 1 && length <= 16; }
 
-}  // namespace
+// Steps 3 and 4: rounding on magnitudes (twice the remainder at least the
+// divisor), the sign, and the low bytes of the quotient.
+void StoreQuotient(Byte* quotient, std::size_t quotient_length, Division division,
+                   UInt128 divisor, bool negative, Rounding rounding) {
+  if (rounding == Rounding::kRounded && division.remainder >= divisor - division.remainder) {
+    ++division.quotient;
+  }
+  StoreLittle(quotient, quotient_length, ApplySign(division.quotient, negative));
+}
 
-void DivideBinary(const Byte* dividend, std::size_t dividend_length, const Byte* divisor,
-                  std::size_t divisor_length, Byte* quotient, std::size_t quotient_length,
-                  Signedness signedness, Rounding rounding) {
-  const bool is_signed = signedness == Signedness::kSigned;
-  // The system's own shape (a scaled table element by another): one word division.
-  if (dividend_length == 8 && divisor_length == 4 && quotient_length == 4 && !is_signed &&
-      rounding == Rounding::kTruncated) {
-    const std::uint32_t by = Load32(divisor);
-    Store32(quotient, by == 0 ? 0 : static_cast<std::uint32_t>(Load64(dividend) / by));
+[[gnu::noinline]] void DivideAnyShape(const Byte* dividend, std::size_t dividend_length,
+                                      const Byte* divisor, std::size_t divisor_length,
+                                      Byte* quotient, std::size_t quotient_length, bool is_signed,
+                                      Rounding rounding) {
+  if (!IsAcceptedLength(dividend_length) || !IsAcceptedLength(divisor_length) ||
+      !IsAcceptedLength(quotient_length)) {
     return;
   }
-  const bool accepted = IsAcceptedLength(dividend_length) && IsAcceptedLength(divisor_length) &&
-                        IsAcceptedLength(quotient_length);
-  assert(accepted && "DivideBinary: lengths 1 to 16");
-  if (!accepted) return;
-
   // 1. Magnitudes and signs.
   const SignAndMagnitude a = LoadSignAndMagnitude(dividend, dividend_length, is_signed);
   const SignAndMagnitude b = LoadSignAndMagnitude(divisor, divisor_length, is_signed);
@@ -69,14 +69,53 @@ void DivideBinary(const Byte* dividend, std::size_t dividend_length, const Byte*
     StoreLittle(quotient, quotient_length, 0);
     return;
   }
-  // 2. Unsigned division.
-  Division division = DivideMagnitudes(a.magnitude, b.magnitude);
-  // 3. Rounding on magnitudes: twice the remainder at least the divisor.
-  if (rounding == Rounding::kRounded && division.remainder >= b.magnitude - division.remainder) {
-    ++division.quotient;
+  // 2. Unsigned division; 3.-4.
+  StoreQuotient(quotient, quotient_length, DivideMagnitudes(a.magnitude, b.magnitude),
+                b.magnitude, a.negative != b.negative, rounding);
+}
+
+// A signed 16-byte value by a signed word, such as a power of ten, into a
+// doubleword. When the dividend's magnitude has a high word below the
+// divisor's (always for the system's powers of ten), one hardware division
+// gives the whole quotient; any other pair goes the general way.
+[[gnu::noinline]] void DivideDoubleByWord(const Byte* dividend, const Byte* divisor,
+                                          Byte* quotient, Rounding rounding) {
+  const UInt128 raw = MakeUInt128(Load64(dividend + 8), Load64(dividend));
+  const bool dividend_negative = static_cast<Int128>(raw) < 0;
+  const UInt128 magnitude = ApplySign(raw, dividend_negative);
+  const auto by = static_cast<std::int64_t>(Load64(divisor));
+  const std::uint64_t by_magnitude = ApplySign(static_cast<std::uint64_t>(by), by < 0);
+  if (HighWord(magnitude) >= by_magnitude) [[unlikely]] {  // by == 0 among them
+    return DivideAnyShape(dividend, 16, divisor, 8, quotient, 8, true, rounding);
   }
-  // 4. Sign and store the low bytes.
-  StoreLittle(quotient, quotient_length, ApplySign(division.quotient, a.negative != b.negative));
+  std::uint64_t remainder;
+  std::uint64_t result =
+      DivideWord(HighWord(magnitude), LowWord(magnitude), by_magnitude, remainder);
+  if (rounding == Rounding::kRounded && remainder >= by_magnitude - remainder) ++result;
+  Store64(quotient, ApplySign(result, dividend_negative != (by < 0)));
+}
+
+}  // namespace
+
+void DivideBinary(const Byte* dividend, std::size_t dividend_length, const Byte* divisor,
+                  std::size_t divisor_length, Byte* quotient, std::size_t quotient_length,
+                  Signedness signedness, Rounding rounding) {
+  assert(IsAcceptedLength(dividend_length) && IsAcceptedLength(divisor_length) &&
+         IsAcceptedLength(quotient_length) && "DivideBinary: lengths 1 to 16");
+  const bool is_signed = signedness == Signedness::kSigned;
+  // The system's own shapes go straight to code for exactly them.
+  if (dividend_length == 8 && divisor_length == 4 && quotient_length == 4 && !is_signed &&
+      rounding == Rounding::kTruncated) [[likely]] {
+    // A scaled table element by another: one word division.
+    const std::uint32_t by = Load32(divisor);
+    Store32(quotient, by == 0 ? 0 : static_cast<std::uint32_t>(Load64(dividend) / by));
+    return;
+  }
+  if (dividend_length == 16 && divisor_length == 8 && quotient_length == 8 && is_signed) {
+    return DivideDoubleByWord(dividend, divisor, quotient, rounding);
+  }
+  DivideAnyShape(dividend, dividend_length, divisor, divisor_length, quotient, quotient_length,
+                 is_signed, rounding);
 }
 
 }  // namespace benchmk::fields

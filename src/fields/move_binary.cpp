@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
-#include <utility>
 
 #include "fields/binary_access.h"
 #include "fields/numeric_moves.h"
@@ -17,23 +16,43 @@ namespace {
 constexpr int kMaxShift = 57;
 constexpr int kMaxDigitLimit = 38;
 
-// x mod 10^d for a one-word x, d 0 to 19, through a divisor the compiler
-// knows, so that each becomes a multiplication instead of a division.
-template <int Digits>
-std::uint64_t WordModPowerOfTen(std::uint64_t x) {
-  if constexpr (Digits == kWordDigits) {
-    return x >= PowerOfTen(Digits) ? x - PowerOfTen(Digits) : x;
-  } else {
-    return x % PowerOfTen(Digits);
+// 10^k modulo 2^128. Without a digit limit only the destination's bytes of
+// the result count, and those are the low bytes of the source's two's
+// complement value times 10^k, signed or not: one multiplication.
+constexpr std::array<UInt128, kMaxShift + 1> kPowerOfTenLow = [] {
+  std::array<UInt128, kMaxShift + 1> powers{};
+  UInt128 power = 1;
+  for (auto& p : powers) {
+    p = power;
+    power *= 10;
   }
+  return powers;
+}();
+
+UInt128 PowerOfTenLow(int shift) { return kPowerOfTenLow[static_cast<std::size_t>(shift)]; }
+
+// The magnitude shifted: multiplied by 10^19 at a time; `fits` turns false
+// when the product does not fit 24 bytes.
+UInt192 Shifted(UInt128 magnitude, int shift, bool& fits) {
+  UInt192 shifted = UInt192::From(magnitude);
+  fits = true;
+  for (int left = shift; left > 0; left -= kWordDigits) {
+    if (shifted.MultiplyAdd(PowerOfTen(std::min(left, kWordDigits))) != 0) fits = false;
+  }
+  return shifted;
 }
-template <int... Digits>
-constexpr auto MakeWordModTable(std::integer_sequence<int, Digits...>) {
-  return std::array<std::uint64_t (*)(std::uint64_t), sizeof...(Digits)>{
-      &WordModPowerOfTen<Digits>...};
+
+bool IsAccepted(const Byte* source, std::size_t source_length, std::size_t destination_length,
+                bool is_signed, int shift, int digit_limit) {
+  if (source_length < 1 || source_length > 16 || destination_length < 1 ||
+      destination_length > 16 || shift < 0 || shift > kMaxShift || digit_limit < 0 ||
+      digit_limit > kMaxDigitLimit) {
+    return false;
+  }
+  bool fits;
+  Shifted(LoadSignAndMagnitude(source, source_length, is_signed).magnitude, shift, fits);
+  return fits;
 }
-constexpr auto kWordModPowerOfTen =
-    MakeWordModTable(std::make_integer_sequence<int, kWordDigits + 1>{});
 
 // magnitude mod 10^limit, limit 1 to 38; the result is below 10^38 < 2^128.
 UInt128 KeepDigits(UInt192 magnitude, int limit) {
@@ -44,29 +63,26 @@ UInt128 KeepDigits(UInt192 magnitude, int limit) {
   return MultiplyWords(high_digits, PowerOfTen(kWordDigits)) + low_digits;
 }
 
-// Sources of up to 8 bytes shifted by at most 19 places: the product fits 128
-// bits, which covers every move the system makes.
-void MoveNarrow(const Byte* source, std::size_t source_length, Byte* destination,
-                std::size_t destination_length, bool is_signed, int shift, int digit_limit) {
-  std::uint64_t magnitude = LoadLittleUpTo8(source, source_length);
-  bool negative = false;
-  if (is_signed) {
-    const unsigned spare = 64 - BitsOf(source_length);
-    const auto value = static_cast<std::int64_t>(magnitude << spare) >> spare;
-    negative = value < 0;
-    if (negative) magnitude = std::uint64_t{0} - static_cast<std::uint64_t>(value);
+[[gnu::noinline]] void MoveAnyShape(const Byte* source, std::size_t source_length,
+                                    Byte* destination, std::size_t destination_length,
+                                    bool is_signed, int shift, int digit_limit) {
+  if (!IsAccepted(source, source_length, destination_length, is_signed, shift, digit_limit)) {
+    return;
   }
-  UInt128 result;
-  if (shift == 0) {
-    result = digit_limit > 0 ? kWordModPowerOfTen[static_cast<std::size_t>(digit_limit)](magnitude)
-                             : magnitude;
-  } else {
-    result = MultiplyWords(magnitude, PowerOfTen(shift));
-    if (digit_limit > 0) {
-      result = DivideByWord(result, PowerOfTen(digit_limit)).remainder;
-    }
+  if (digit_limit == 0) {
+    const UInt128 value = LoadExtended(source, source_length, is_signed);
+    StoreLittle(destination, destination_length, value * PowerOfTenLow(shift));
+    return;
   }
-  StoreLittle(destination, destination_length, ApplySign(result, negative));
+  // 1. Sign and magnitude of the source.
+  const SignAndMagnitude value = LoadSignAndMagnitude(source, source_length, is_signed);
+  // 2. The shift, exact in 24 bytes.
+  bool fits;
+  const UInt192 shifted = Shifted(value.magnitude, shift, fits);
+  // 3. The digit limit, after the shift.
+  const UInt128 kept = KeepDigits(shifted, digit_limit);
+  // 4. Sign and store.
+  StoreLittle(destination, destination_length, ApplySign(kept, value.negative));
 }
 
 }  // namespace
@@ -74,33 +90,35 @@ void MoveNarrow(const Byte* source, std::size_t source_length, Byte* destination
 void MoveBinary(const Byte* source, std::size_t source_length, Byte* destination,
                 std::size_t destination_length, Signedness signedness, int shift,
                 int digit_limit) {
-  const bool accepted = source_length >= 1 && source_length <= 16 && destination_length >= 1 &&
-                        destination_length <= 16 && shift >= 0 && shift <= kMaxShift &&
-                        digit_limit >= 0 && digit_limit <= kMaxDigitLimit;
-  assert(accepted && "MoveBinary: lengths 1 to 16, shift 0 to 57, digit limit 0 to 38");
-  if (!accepted) return;
   const bool is_signed = signedness == Signedness::kSigned;
-
-  if (source_length <= 8 && shift <= kWordDigits && digit_limit <= kWordDigits) [[likely]] {
-    MoveNarrow(source, source_length, destination, destination_length, is_signed, shift,
-               digit_limit);
+  assert(IsAccepted(source, source_length, destination_length, is_signed, shift, digit_limit) &&
+         "MoveBinary: lengths 1 to 16, shift 0 to 57 with the product in 24 bytes, "
+         "digit limit 0 to 38");
+  // The system's own moves go straight to code for exactly them, tested in
+  // an order that lets the first fall through without a jump.
+  if (source_length == 4 && destination_length == 8 && shift == 2 && digit_limit == 0 &&
+      !is_signed) [[likely]] {
+    // A table element widened to a scaled dividend.
+    Store64(destination, std::uint64_t{Load32(source)} * 100);
     return;
   }
-
-  // 1. Sign and magnitude of the source.
-  const SignAndMagnitude value = LoadSignAndMagnitude(source, source_length, is_signed);
-  // 2. Shift: multiply by 10^19 at a time; the caller guarantees the product fits 24 bytes.
-  UInt192 magnitude = UInt192::From(value.magnitude);
-  for (int left = shift; left > 0; left -= kWordDigits) {
-    [[maybe_unused]] const std::uint64_t lost =
-        magnitude.MultiplyAdd(PowerOfTen(std::min(left, kWordDigits)));
-    assert(lost == 0 && "MoveBinary: the shifted magnitude must fit 24 bytes");
+  if (source_length == 2 && destination_length == 16 && shift == kWordDigits &&
+      digit_limit == 0 && is_signed) [[likely]] {
+    // A halfword widened to fixed point.
+    const auto value = static_cast<std::int16_t>(Load16(source));
+    const UInt128 product = static_cast<UInt128>(Int128{value}) * PowerOfTen(kWordDigits);
+    Store64(destination, LowWord(product));
+    Store64(destination + 8, HighWord(product));
+    return;
   }
-  // 3. Digit limit, after the shift.
-  const UInt128 result = digit_limit > 0 ? KeepDigits(magnitude, digit_limit) : magnitude.Low128();
-  // 4. Sign and store; the destination keeps at most 16 bytes, so the low 128
-  //    bits of the two's complement are all that is needed.
-  StoreLittle(destination, destination_length, ApplySign(result, value.negative));
+  if (source_length == 4 && destination_length == 4 && shift == 0 && digit_limit == 5 &&
+      !is_signed) [[likely]] {
+    // A counter cut to five digits.
+    Store32(destination, Load32(source) % 100'000u);
+    return;
+  }
+  MoveAnyShape(source, source_length, destination, destination_length, is_signed, shift,
+               digit_limit);
 }
 
 }  // namespace benchmk::fields

@@ -14,6 +14,12 @@ namespace {
 constexpr int kMaxDroppedPlaces = 38;
 constexpr std::size_t kWorkingStack = 44;
 
+constexpr bool IsAccepted(std::size_t source_length, std::size_t destination_length,
+                          int dropped_places) {
+  return source_length >= 1 && source_length <= 16 && destination_length >= 1 &&
+         destination_length <= 16 && dropped_places >= 0 && dropped_places <= kMaxDroppedPlaces;
+}
+
 // magnitude / 10^dropped, rounded half away from zero; magnitude <= 2^127.
 UInt128 RoundedQuotient(UInt128 magnitude, int dropped) {
   if (dropped == 0) return magnitude;
@@ -24,12 +30,21 @@ UInt128 RoundedQuotient(UInt128 magnitude, int dropped) {
   // More than 19 places: first drop 19, truncating (2^127 < 10^19 * 2^64, so
   // the quotient fits one word); then the rest, rounding. Only the first
   // dropped digit decides, and it lies in the second step.
-  const std::uint64_t truncated =
-      LowWord(DivideByWord(magnitude, PowerOfTen(kWordDigits)).quotient);
+  const std::uint64_t truncated = LowWord(DivideByWord(magnitude, PowerOfTen(kWordDigits)).quotient);
   const int rest = dropped - kWordDigits;
   const std::uint64_t quotient = truncated / PowerOfTen(rest);
   const std::uint64_t remainder = truncated % PowerOfTen(rest);
   return UInt128{quotient} + (remainder >= HalfPowerOfTen(rest) ? 1 : 0);
+}
+
+[[gnu::noinline]] void MoveRoundedAnyShape(const Byte* source, std::size_t source_length,
+                                           Byte* destination, std::size_t destination_length,
+                                           int dropped_places) {
+  if (!IsAccepted(source_length, destination_length, dropped_places)) return;
+  // 2. Sign and magnitude; 3.-4. rounded division by 10^d; 5. sign and store.
+  const SignAndMagnitude value = LoadSignAndMagnitude(source, source_length, true);
+  const UInt128 quotient = RoundedQuotient(value.magnitude, dropped_places);
+  StoreLittle(destination, destination_length, ApplySign(quotient, value.negative));
 }
 
 }  // namespace
@@ -38,15 +53,22 @@ void MoveRounded(const Byte* source, std::size_t source_length, Byte* destinatio
                  std::size_t destination_length, int dropped_places) {
   // 1. Working stack.
   console::StackCheck(kWorkingStack);
-  const bool accepted = source_length >= 1 && source_length <= 16 && destination_length >= 1 &&
-                        destination_length <= 16 && dropped_places >= 0 &&
-                        dropped_places <= kMaxDroppedPlaces;
-  assert(accepted && "MoveRounded: lengths 1 to 16, dropped places 0 to 38");
-  if (!accepted) return;
-  // 2. Sign and magnitude; 3.-4. rounded division by 10^d; 5. sign and store.
-  const SignAndMagnitude value = LoadSignAndMagnitude(source, source_length, true);
-  const UInt128 quotient = RoundedQuotient(value.magnitude, dropped_places);
-  StoreLittle(destination, destination_length, ApplySign(quotient, value.negative));
+  assert(IsAccepted(source_length, destination_length, dropped_places) &&
+         "MoveRounded: lengths 1 to 16, dropped places 0 to 38");
+  if (source_length == 16 && dropped_places == kWordDigits && destination_length == 2) [[likely]] {
+    // The system's shape: a 19-place root back to a halfword. The magnitude's
+    // high word is at most 2^63 < 10^19, so one hardware division does it.
+    const UInt128 raw = MakeUInt128(Load64(source + 8), Load64(source));
+    const bool negative = static_cast<Int128>(raw) < 0;
+    const UInt128 magnitude = ApplySign(raw, negative);
+    std::uint64_t remainder;
+    std::uint64_t quotient = DivideWord(HighWord(magnitude), LowWord(magnitude),
+                                        PowerOfTen(kWordDigits), remainder);
+    if (remainder >= HalfPowerOfTen(kWordDigits)) ++quotient;
+    Store16(destination, static_cast<std::uint16_t>(ApplySign(quotient, negative)));
+    return;
+  }
+  MoveRoundedAnyShape(source, source_length, destination, destination_length, dropped_places);
 }
 
 }  // namespace benchmk::fields

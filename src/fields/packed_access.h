@@ -3,8 +3,9 @@
 // A packed field is most significant digit first, so its bytes are read as a
 // big-endian number: the sign half-byte lands in the low four bits, the last
 // digit above it, and so on. A field of up to 8 bytes fits a 64-bit word,
-// one of up to 16 bytes a 128-bit word. As with binary fields, the loads and
-// stores may overlap inside the field and never pass its ends.
+// one of up to 16 bytes a 128-bit word. As with binary fields, the bytes are
+// read and written in pieces of 1, 2, 4 and 8 bytes as the length's bits
+// give them (here from the front), never past the field's ends.
 #pragma once
 
 #include <cassert>
@@ -20,27 +21,39 @@ namespace benchmk::fields {
 // The 1 to 8 bytes as a big-endian number.
 inline std::uint64_t LoadBigUpTo8(const Byte* bytes, std::size_t length) {
   assert(length >= 1 && length <= 8);
-  if (length >= 4) {
-    const std::uint64_t high = __builtin_bswap32(Load32(bytes));
-    const std::uint64_t low = __builtin_bswap32(Load32(bytes + length - 4));
-    return high << BitsOf(length - 4) | low;
+  if (length == 8) return __builtin_bswap64(Load64(bytes));
+  std::uint64_t value = 0;
+  std::size_t at = 0;
+  if (length & 1) {
+    value = bytes[0];
+    at = 1;
   }
-  const std::size_t middle = length / 2;
-  return std::uint64_t{bytes[0]} << BitsOf(length - 1) |
-         std::uint64_t{bytes[middle]} << BitsOf(length - 1 - middle) | bytes[length - 1];
+  if (length & 2) {
+    value = value << 16 | __builtin_bswap16(Load16(bytes + at));
+    at += 2;
+  }
+  if (length & 4) value = value << 32 | __builtin_bswap32(Load32(bytes + at));
+  return value;
 }
 
 inline void StoreBigUpTo8(Byte* bytes, std::size_t length, std::uint64_t value) {
   assert(length >= 1 && length <= 8);
-  if (length >= 4) {
-    Store32(bytes, __builtin_bswap32(static_cast<std::uint32_t>(value >> BitsOf(length - 4))));
-    Store32(bytes + length - 4, __builtin_bswap32(static_cast<std::uint32_t>(value)));
+  if (length == 8) {
+    Store64(bytes, __builtin_bswap64(value));
     return;
   }
-  const std::size_t middle = length / 2;
-  bytes[0] = static_cast<Byte>(value >> BitsOf(length - 1));
-  bytes[middle] = static_cast<Byte>(value >> BitsOf(length - 1 - middle));
-  bytes[length - 1] = static_cast<Byte>(value);
+  std::size_t at = length;
+  if (length & 4) {
+    at -= 4;
+    Store32(bytes + at, __builtin_bswap32(static_cast<std::uint32_t>(value)));
+    value >>= 32;
+  }
+  if (length & 2) {
+    at -= 2;
+    Store16(bytes + at, __builtin_bswap16(static_cast<std::uint16_t>(value)));
+    value >>= 16;
+  }
+  if (length & 1) bytes[0] = static_cast<Byte>(value);
 }
 
 // The 1 to 16 bytes as a big-endian number.

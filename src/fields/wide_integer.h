@@ -2,9 +2,10 @@
 //
 // Contract:
 // - UInt128 is the compiler's 128-bit unsigned type; it is used for products
-//   and for values of up to 16 bytes. Its division operator is never used by
-//   the services: every division goes through DivideWord, one hardware
-//   128-by-64-bit division on x86-64.
+//   and for values of up to 16 bytes. Its division operator (a library
+//   routine) is never used by the services: every division wider than a word
+//   goes through DivideWord, one hardware 128-by-64-bit division on x86-64
+//   and the compiler's division elsewhere.
 // - WideUnsigned<Words> is a fixed-width unsigned integer of 64-bit words,
 //   least significant word first, with exactly the operations the services
 //   need. UInt192 holds every intermediate magnitude of the services (a

@@ -110,6 +110,14 @@ def interesting_binary(rng, length, is_signed):
         if is_signed and rng.random() < 0.5:
             value = -value - rng.choice([0, 1])
         return to_field(value, length)
+    if choice < 0.75:
+        # Runs of ones and zeros: 2^j - 1 and 2^j, whose words are all ones or zero.
+        limit = bits - 1 if is_signed else bits
+        value = (1 << rng.randrange(0, limit + 1)) - rng.choice([0, 1])
+        value = min(value, (1 << limit) - 1)
+        if is_signed and rng.random() < 0.5:
+            value = -value
+        return to_field(value, length)
     if choice < 0.85:
         limit = bits - 1 if is_signed else bits
         k = rng.randrange(0, max(1, int(limit * 0.30103) + 1))
@@ -212,6 +220,9 @@ def add_packed_cases(rng, count):
 def divide_binary_cases(rng, count):
     for i in range(count):
         lengths = [rng.randrange(1, 17) for _ in range(3)]
+        if rng.random() < 0.3:
+            # The system's shapes and their neighbours.
+            lengths = rng.choice([[16, 8, 8], [16, 8, rng.randrange(1, 17)], [8, 4, 4], [16, 16, 16]])
         if i < 4096:
             lengths = [i % 16 + 1, (i // 16) % 16 + 1, rng.randrange(1, 17)]
         is_signed = rng.random() < 0.5

@@ -1,0 +1,378 @@
+// Cost of one call of each field service, in the system's own shapes and in
+// one long (16-byte) shape each. Every iteration is one real call into the
+// library; the fields are opaque to the optimiser before and after it.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "fields/decimal_arithmetic.h"
+#include "fields/numeric_moves.h"
+#include "fields/representations.h"
+#include "fields/wide_integer.h"
+
+namespace {
+
+using benchmk::fields::AddPacked;
+using benchmk::fields::BinaryField;
+using benchmk::fields::Byte;
+using benchmk::fields::DivideBinary;
+using benchmk::fields::MoveBinary;
+using benchmk::fields::MoveRounded;
+using benchmk::fields::PackedDecimal;
+using benchmk::fields::Rounding;
+using benchmk::fields::Signedness;
+using benchmk::fields::SquareRoot;
+using benchmk::fields::DivideWord;
+using benchmk::fields::HighWord;
+using benchmk::fields::Int128;
+using benchmk::fields::LowWord;
+using benchmk::fields::MakeUInt128;
+using benchmk::fields::UInt128;
+
+// A binary field holding the two's complement words low:high, cut to Length.
+template <std::size_t Length>
+BinaryField<Length> Field(std::uint64_t low, std::uint64_t high = 0) {
+  Byte bytes[16];
+  std::memcpy(bytes, &low, 8);
+  std::memcpy(bytes + 8, &high, 8);
+  BinaryField<Length> field{};
+  std::memcpy(field.bytes, bytes, Length);
+  return field;
+}
+
+// The fields' addresses escape and memory is clobbered: the call must read
+// and write the fields in memory, as the program's calls do, and the
+// optimiser cannot keep them in registers across it.
+template <typename... Fields>
+void Opaque(Fields&... fields) {
+  (
+      [](auto* address) {
+        benchmark::DoNotOptimize(address);
+      }(&fields),
+      ...);
+  benchmark::ClobberMemory();
+}
+
+template <std::size_t SourceLength, std::size_t DestinationLength>
+void Add(benchmark::State& state, PackedDecimal<SourceLength> addend,
+         PackedDecimal<DestinationLength> total) {
+  for (auto _ : state) {
+    Opaque(addend, total);
+    AddPacked(addend.bytes, SourceLength, total.bytes, DestinationLength);
+    Opaque(total);
+  }
+}
+
+template <std::size_t DividendLength, std::size_t DivisorLength, std::size_t QuotientLength>
+void Divide(benchmark::State& state, BinaryField<DividendLength> dividend,
+            BinaryField<DivisorLength> divisor, Signedness signedness, Rounding rounding) {
+  BinaryField<QuotientLength> quotient{};
+  for (auto _ : state) {
+    Opaque(dividend, divisor);
+    DivideBinary(dividend.bytes, DividendLength, divisor.bytes, DivisorLength, quotient.bytes,
+                 QuotientLength, signedness, rounding);
+    Opaque(quotient);
+  }
+}
+
+template <std::size_t SourceLength, std::size_t DestinationLength>
+void Move(benchmark::State& state, BinaryField<SourceLength> source, Signedness signedness,
+          int shift, int digit_limit) {
+  BinaryField<DestinationLength> destination{};
+  for (auto _ : state) {
+    Opaque(source);
+    MoveBinary(source.bytes, SourceLength, destination.bytes, DestinationLength, signedness,
+               shift, digit_limit);
+    Opaque(destination);
+  }
+}
+
+// The counter of test 10, moved in place through its 5-digit limit.
+void MoveInPlace(benchmark::State& state, BinaryField<4> count) {
+  for (auto _ : state) {
+    Opaque(count);
+    MoveBinary(count.bytes, 4, count.bytes, 4, Signedness::kUnsigned, 0, 5);
+    Opaque(count);
+  }
+}
+
+template <std::size_t SourceLength, std::size_t DestinationLength>
+void Round(benchmark::State& state, BinaryField<SourceLength> source, int dropped) {
+  BinaryField<DestinationLength> destination{};
+  for (auto _ : state) {
+    Opaque(source);
+    MoveRounded(source.bytes, SourceLength, destination.bytes, DestinationLength, dropped);
+    Opaque(destination);
+  }
+}
+
+void Root(benchmark::State& state, BinaryField<16> operand) {
+  BinaryField<16> result{};
+  for (auto _ : state) {
+    Opaque(operand);
+    SquareRoot(operand.bytes, result.bytes);
+    Opaque(result);
+  }
+}
+
+// Test 12's step: widen 64 to 19 places, take the root, round it back.
+void RootOf64(benchmark::State& state) {
+  BinaryField<2> base = Field<2>(64);
+  BinaryField<16> widened{};
+  BinaryField<16> root{};
+  BinaryField<2> result{};
+  for (auto _ : state) {
+    Opaque(base);
+    MoveBinary(base.bytes, 2, widened.bytes, 16, Signedness::kSigned, 19, 0);
+    SquareRoot(widened.bytes, root.bytes);
+    MoveRounded(root.bytes, 16, result.bytes, 2, 19);
+    Opaque(result);
+  }
+}
+
+// Hand-written code for exactly the system's shapes: the yardstick that the
+// services' targets are set against (1.25 times these), run under the same
+// conditions so that the ratio can be read off on any machine.
+namespace reference {
+
+[[gnu::noinline]] void AddPacked3to5(const Byte* source, Byte* destination) {
+  std::uint64_t a = std::uint64_t{destination[0]} << 32 | std::uint64_t{destination[1]} << 24 |
+                    std::uint64_t{destination[2]} << 16 | std::uint64_t{destination[3]} << 8 |
+                    destination[4];
+  std::uint64_t b = std::uint64_t{source[0]} << 16 | std::uint64_t{source[1]} << 8 | source[2];
+  const bool a_negative = (0x2800u >> (a & 0xF)) & 1;
+  const bool b_negative = (0x2800u >> (b & 0xF)) & 1;
+  a >>= 4;
+  b >>= 4;
+  const auto add = [](std::uint64_t x, std::uint64_t y) {
+    const std::uint64_t biased = x + 0x0666666666666666;
+    const std::uint64_t sum = biased + y;
+    const std::uint64_t no_carry = ~(sum ^ biased ^ y) & 0x1111111111111110;
+    return sum - ((no_carry >> 2) | (no_carry >> 3));
+  };
+  constexpr std::uint64_t kMask = (std::uint64_t{1} << 36) - 1;
+  std::uint64_t digits;
+  bool negative;
+  if (a_negative == b_negative) {
+    digits = add(a, b) & kMask;
+    negative = a_negative;
+  } else {
+    const std::uint64_t sum = add(a, 0x999999999 - b);
+    if (sum >> 36) {
+      digits = add(sum & kMask, 1);
+      negative = a_negative;
+    } else {
+      digits = 0x999999999 - sum;
+      negative = !a_negative && digits != 0;
+    }
+  }
+  const std::uint64_t field = digits << 4 | (negative ? 0xD : 0xC);
+  destination[0] = static_cast<Byte>(field >> 32);
+  destination[1] = static_cast<Byte>(field >> 24);
+  destination[2] = static_cast<Byte>(field >> 16);
+  destination[3] = static_cast<Byte>(field >> 8);
+  destination[4] = static_cast<Byte>(field);
+}
+
+[[gnu::noinline]] void DivideBinary8by4to4(const Byte* dividend, const Byte* divisor,
+                                           Byte* quotient) {
+  std::uint64_t a;
+  std::uint32_t b;
+  std::memcpy(&a, dividend, 8);
+  std::memcpy(&b, divisor, 4);
+  const std::uint32_t q = b ? static_cast<std::uint32_t>(a / b) : 0;
+  std::memcpy(quotient, &q, 4);
+}
+
+[[gnu::noinline]] void MoveBinary4to8shift2(const Byte* source, Byte* destination) {
+  std::uint32_t v;
+  std::memcpy(&v, source, 4);
+  const std::uint64_t w = std::uint64_t{v} * 100;
+  std::memcpy(destination, &w, 8);
+}
+
+[[gnu::noinline]] void MoveBinary4to4limit5(const Byte* source, Byte* destination) {
+  std::uint32_t v;
+  std::memcpy(&v, source, 4);
+  v %= 100000;
+  std::memcpy(destination, &v, 4);
+}
+
+[[gnu::noinline]] void MoveBinary2to16shift19(const Byte* source, Byte* destination) {
+  std::int16_t v;
+  std::memcpy(&v, source, 2);
+  const auto w = static_cast<Int128>(v) * static_cast<Int128>(10'000'000'000'000'000'000u);
+  std::memcpy(destination, &w, 16);
+}
+
+[[gnu::noinline]] void DivideBinary16by8rounded(const Byte* dividend, const Byte* divisor,
+                                                Byte* quotient) {
+  UInt128 a;
+  std::int64_t b;
+  std::memcpy(&a, dividend, 16);
+  std::memcpy(&b, divisor, 8);
+  std::int64_t q = 0;
+  if (b != 0) {
+    const bool a_negative = static_cast<Int128>(a) < 0;
+    const bool b_negative = b < 0;
+    const UInt128 m = a_negative ? 0 - a : a;
+    const std::uint64_t d = b_negative ? 0 - static_cast<std::uint64_t>(b) : static_cast<std::uint64_t>(b);
+    std::uint64_t high = HighWord(m);
+    std::uint64_t quotient_high = 0;
+    if (high >= d) quotient_high = DivideWord(0, high, d, high);
+    std::uint64_t r;
+    UInt128 qq = MakeUInt128(quotient_high, DivideWord(high, LowWord(m), d, r));
+    if (r >= d - r) ++qq;
+    q = static_cast<std::int64_t>(LowWord(a_negative != b_negative ? 0 - qq : qq));
+  }
+  std::memcpy(quotient, &q, 8);
+}
+
+[[gnu::noinline]] void MoveRounded16to2drop19(const Byte* source, Byte* destination) {
+  UInt128 a;
+  std::memcpy(&a, source, 16);
+  const bool negative = static_cast<Int128>(a) < 0;
+  const UInt128 m = negative ? 0 - a : a;
+  std::uint64_t r;
+  std::uint64_t q = DivideWord(HighWord(m), LowWord(m), 10'000'000'000'000'000'000u, r);
+  q += r >= 5'000'000'000'000'000'000u ? 1 : 0;
+  const auto result = static_cast<std::uint16_t>(negative ? 0 - q : q);
+  std::memcpy(destination, &result, 2);
+}
+
+}  // namespace reference
+
+// Each benchmark under the name scripts look for.
+const bool kRegistered = [] {
+  using benchmark::RegisterBenchmark;
+  using benchmark::State;
+  // +456 into +0, 4 digits into 8 (test 7).
+  RegisterBenchmark("AddPacked/3to5", [](State& state) {
+    Add(state, PackedDecimal<3>{{0x00, 0x45, 0x6C}}, PackedDecimal<5>{{0x00, 0x00, 0x00, 0x00, 0x0C}});
+  });
+  // 31 digits, opposite signs.
+  RegisterBenchmark("AddPacked/long", [](State& state) {
+    Add(state,
+        PackedDecimal<16>{{0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34,
+                           0x56, 0x78, 0x90, 0x1D}},
+        PackedDecimal<16>{{0x98, 0x76, 0x54, 0x32, 0x10, 0x98, 0x76, 0x54, 0x32, 0x10, 0x98, 0x76,
+                           0x54, 0x32, 0x10, 0x9C}});
+  });
+  // 12,345,670,000 / 765,432,100 (test 8).
+  RegisterBenchmark("DivideBinary/8by4to4", [](State& state) {
+    Divide<8, 4, 4>(state, Field<8>(12'345'670'000), Field<4>(765'432'100),
+                    Signedness::kUnsigned, Rounding::kTruncated);
+  });
+  // -197,250,000,000,000,000,000 / 10^17, rounded.
+  RegisterBenchmark("DivideBinary/16by8rounded", [](State& state) {
+    Divide<16, 8, 8>(state, Field<16>(0x4e9b3a1346330000, 0xfffffffffffffff5),
+                     Field<8>(100'000'000'000'000'000), Signedness::kSigned, Rounding::kRounded);
+  });
+  // A 16-byte dividend by a divisor of more than one word.
+  RegisterBenchmark("DivideBinary/long", [](State& state) {
+    Divide<16, 16, 16>(state, Field<16>(0x42b64e76714244cb, 0x800000000000029d),
+                       Field<16>(0xcd91668ea61d2086, 0x51b264), Signedness::kSigned,
+                       Rounding::kRounded);
+  });
+  // A table element widened by two places (test 8).
+  RegisterBenchmark("MoveBinary/4to8shift2", [](State& state) {
+    Move<4, 8>(state, Field<4>(123'456'700), Signedness::kUnsigned, 2, 0);
+  });
+  // The character counter cut to 5 digits in place (test 10).
+  RegisterBenchmark("MoveBinary/4to4limit5",
+                    [](State& state) { MoveInPlace(state, Field<4>(20'000)); });
+  // The base widened to 19 places (test 12).
+  RegisterBenchmark("MoveBinary/2to16shift19", [](State& state) {
+    Move<2, 16>(state, Field<2>(64), Signedness::kSigned, 19, 0);
+  });
+  // A negative 16-byte value shifted 19 places into 24 bytes, cut to 38 digits.
+  RegisterBenchmark("MoveBinary/long", [](State& state) {
+    Move<16, 16>(state, Field<16>(0x3c8c1f11b1c0f52e, 0xfffffffe7116f009), Signedness::kSigned,
+                 19, 38);
+  });
+  // The root 8.0000000000000000076 back to an integer (test 12).
+  RegisterBenchmark("MoveRounded/16to2drop19", [](State& state) {
+    Round<16, 2>(state, Field<16>(0x563918244f40004c, 0x4), 19);
+  });
+  // A negative 16-byte value, 38 places dropped.
+  RegisterBenchmark("MoveRounded/long", [](State& state) {
+    Round<16, 16>(state, Field<16>(0x42b64e76714244cb, 0x800000000000029d), 38);
+  });
+  // 64 with 19 places (test 12).
+  RegisterBenchmark("SquareRoot/64",
+                    [](State& state) { Root(state, Field<16>(0xb1c8c1227a000000, 0x22)); });
+  // The largest operand but a few.
+  RegisterBenchmark("SquareRoot/long", [](State& state) {
+    Root(state, Field<16>(0xfffffffffffffffa, 0x7fffffffffffffff));
+  });
+  RegisterBenchmark("RootOf64", RootOf64);
+
+  RegisterBenchmark("Reference/AddPacked/3to5", [](State& state) {
+    PackedDecimal<3> addend{{0x00, 0x45, 0x6C}};
+    PackedDecimal<5> total{{0x00, 0x00, 0x00, 0x00, 0x0C}};
+    for (auto _ : state) {
+      Opaque(addend, total);
+      reference::AddPacked3to5(addend.bytes, total.bytes);
+      Opaque(total);
+    }
+  });
+  RegisterBenchmark("Reference/DivideBinary/8by4to4", [](State& state) {
+    auto dividend = Field<8>(12'345'670'000);
+    auto divisor = Field<4>(765'432'100);
+    BinaryField<4> quotient{};
+    for (auto _ : state) {
+      Opaque(dividend, divisor);
+      reference::DivideBinary8by4to4(dividend.bytes, divisor.bytes, quotient.bytes);
+      Opaque(quotient);
+    }
+  });
+  RegisterBenchmark("Reference/DivideBinary/16by8rounded", [](State& state) {
+    auto dividend = Field<16>(0x4e9b3a1346330000, 0xfffffffffffffff5);
+    auto divisor = Field<8>(100'000'000'000'000'000);
+    BinaryField<8> quotient{};
+    for (auto _ : state) {
+      Opaque(dividend, divisor);
+      reference::DivideBinary16by8rounded(dividend.bytes, divisor.bytes, quotient.bytes);
+      Opaque(quotient);
+    }
+  });
+  RegisterBenchmark("Reference/MoveBinary/4to8shift2", [](State& state) {
+    auto source = Field<4>(123'456'700);
+    BinaryField<8> destination{};
+    for (auto _ : state) {
+      Opaque(source);
+      reference::MoveBinary4to8shift2(source.bytes, destination.bytes);
+      Opaque(destination);
+    }
+  });
+  RegisterBenchmark("Reference/MoveBinary/4to4limit5", [](State& state) {
+    auto count = Field<4>(20'000);
+    for (auto _ : state) {
+      Opaque(count);
+      reference::MoveBinary4to4limit5(count.bytes, count.bytes);
+      Opaque(count);
+    }
+  });
+  RegisterBenchmark("Reference/MoveBinary/2to16shift19", [](State& state) {
+    auto source = Field<2>(64);
+    BinaryField<16> destination{};
+    for (auto _ : state) {
+      Opaque(source);
+      reference::MoveBinary2to16shift19(source.bytes, destination.bytes);
+      Opaque(destination);
+    }
+  });
+  RegisterBenchmark("Reference/MoveRounded/16to2drop19", [](State& state) {
+    auto source = Field<16>(0x563918244f40004c, 0x4);
+    BinaryField<2> destination{};
+    for (auto _ : state) {
+      Opaque(source);
+      reference::MoveRounded16to2drop19(source.bytes, destination.bytes);
+      Opaque(destination);
+    }
+  });
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "fields/decimal_arithmetic.h"
+#include "field_values.h"
+
+namespace benchmk::fields {
+namespace {
+
+using testing::Bytes;
+using testing::Hex;
+using testing::HexOf;
+
+struct AddCase {
+  const char* source;
+  const char* destination;
+  const char* expected;
+};
+
+constexpr AddCase kAdditions[] = {
+    // The spare first half-byte is a digit; the carry out of it is lost.
+    {"00 45 6C", "00 00 00 00 0C", "00 00 00 45 6C"},
+    {"00 45 6C", "09 99 99 99 0C", "10 00 00 44 6C"},
+    {"00 45 6C", "99 99 99 99 9C", "00 00 00 45 5C"},
+    // Opposite signs: the difference, its sign, and a zero that is positive.
+    {"00 45 6C", "00 00 00 45 6D", "00 00 00 00 0C"},
+    {"00 45 6D", "00 00 00 45 6C", "00 00 00 00 0C"},
+    {"00 45 6C", "00 00 01 00 0D", "00 00 00 54 4D"},
+    {"00 45 6D", "00 00 00 10 0C", "00 00 00 35 6D"},
+    {"99 99 9D", "00 00 00 00 1C", "00 00 99 99 8D"},
+    // Every positive sign half-byte reads as positive and is written as C.
+    {"00 45 6C", "00 00 00 00 0F", "00 00 00 45 6C"},
+    {"00 45 6A", "00 00 00 10 0E", "00 00 00 55 6C"},
+    {"00 45 6F", "00 00 00 10 0B", "00 00 00 35 6C"},
+    // Equal negative signs keep D, even for a sum that wraps to zero.
+    {"00 45 6D", "00 00 01 00 0B", "00 00 01 45 6D"},
+    {"00 1D", "99 9D", "00 0D"},
+    // A longer source gives only as many digits as the destination has,
+    // for the sum and for the comparison of magnitudes alike.
+    {"01 23 45 67 8C", "00 00 0C", "45 67 8C"},
+    {"10 0D", "5C", "5C"},
+    {"12 34 5C", "0D", "5C"},
+    // Sixteen bytes: 31 digits.
+    {"99 99 99 99 99 99 99 99 99 99 99 99 99 99 99 9C", "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 1C",
+     "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 0C"},
+    {"1C", "10 00 00 00 00 00 00 00 00 00 00 00 00 00 00 0D",
+     "09 99 99 99 99 99 99 99 99 99 99 99 99 99 99 9D"},
+    // A half-byte A to F in a digit position counts 10 to 15 at its place.
+    {"00 00 1C", "00 A0 0C", "01 00 1C"},
+    {"0F 5C", "00 0C", "15 5C"},
+    {"00 1C", "FF FC", "66 6C"},
+};
+
+TEST(AddPacked, TableOfAdditions) {
+  for (const AddCase& c : kAdditions) {
+    const Bytes source = Hex(c.source);
+    Bytes destination = Hex(c.destination);
+    AddPacked(source.data(), source.size(), destination.data(), destination.size());
+    EXPECT_EQ(HexOf(destination), HexOf(Hex(c.expected))) << c.source << " into " << c.destination;
+  }
+}
+
+TEST(AddPacked, RepeatedAdditionAccumulates) {
+  const Bytes addend = Hex("00 45 6C");
+  Bytes total = Hex("00 00 00 00 0C");
+  for (const char* expected : {"00 00 00 45 6C", "00 00 00 91 2C", "00 00 01 36 8C"}) {
+    AddPacked(addend.data(), 3, total.data(), 5);
+    EXPECT_EQ(HexOf(total), HexOf(Hex(expected)));
+  }
+}
+
+}  // namespace
+}  // namespace benchmk::fields
