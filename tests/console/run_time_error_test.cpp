@@ -83,14 +83,17 @@ std::vector<std::string> FunctionsHolding(std::uint32_t offset) {
 TEST(RunTimeError, ReportsOnStandardErrorOnlyAndEndsWith99) {
   struct Case {
     const char* scenario;
-    const char* report;       // "XXXX" for the four offset digits
-    const char* called_from;  // the function holding the call that failed
+    const char* report;  // "XXXX" for the four offset digits
+    // The function holding the call that failed, or either of two where
+    // link-time optimisation may inline the one into the other.
+    const char* called_from;
+    const char* or_inlined_into = nullptr;
   };
   const std::vector<Case> cases = {
       {"refused-block",
        "\r\nTMX0010: Insufficient memory\r\n"
        "         Error detected at offset XXXX in segment 00 of program BENCHMK \r\n",
-       "benchmk::driver::RunSpeedTest()"},
+       "benchmk::driver::RunSpeedTest()", "benchmk::console::ProgramStart(int, char**)"},
       {"small-stack",
        "\r\nTMX0018: Stack exhausted\r\n"
        "         Error detected at offset XXXX in segment 00 of program BENCHMK \r\n",
@@ -115,7 +118,11 @@ TEST(RunTimeError, ReportsOnStandardErrorOnlyAndEndsWith99) {
     const std::optional<std::uint32_t> offset = ReportedOffset(outcome.standard_error);
     ASSERT_TRUE(offset.has_value()) << c.scenario;
     const std::vector<std::string> functions = FunctionsHolding(*offset);
-    EXPECT_NE(std::find(functions.begin(), functions.end(), c.called_from), functions.end())
+    const auto holds = [&](const char* name) {
+      return name != nullptr &&
+             std::find(functions.begin(), functions.end(), name) != functions.end();
+    };
+    EXPECT_TRUE(holds(c.called_from) || holds(c.or_inlined_into))
         << c.scenario << ": offset " << std::hex << *offset << " lies in "
         << ::testing::PrintToString(functions);
   }
