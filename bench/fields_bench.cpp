@@ -17,17 +17,17 @@ using benchmk::fields::AddPacked;
 using benchmk::fields::BinaryField;
 using benchmk::fields::Byte;
 using benchmk::fields::DivideBinary;
+using benchmk::fields::DivideWord;
+using benchmk::fields::HighWord;
+using benchmk::fields::Int128;
+using benchmk::fields::LowWord;
+using benchmk::fields::MakeUInt128;
 using benchmk::fields::MoveBinary;
 using benchmk::fields::MoveRounded;
 using benchmk::fields::PackedDecimal;
 using benchmk::fields::Rounding;
 using benchmk::fields::Signedness;
 using benchmk::fields::SquareRoot;
-using benchmk::fields::DivideWord;
-using benchmk::fields::HighWord;
-using benchmk::fields::Int128;
-using benchmk::fields::LowWord;
-using benchmk::fields::MakeUInt128;
 using benchmk::fields::UInt128;
 
 // A binary field holding the two's complement words low:high, cut to Length.
@@ -46,11 +46,7 @@ BinaryField<Length> Field(std::uint64_t low, std::uint64_t high = 0) {
 // optimiser cannot keep them in registers across it.
 template <typename... Fields>
 void Opaque(Fields&... fields) {
-  (
-      [](auto* address) {
-        benchmark::DoNotOptimize(address);
-      }(&fields),
-      ...);
+  ([](auto* address) { benchmark::DoNotOptimize(address); }(&fields), ...);
   benchmark::ClobberMemory();
 }
 
@@ -82,8 +78,8 @@ void Move(benchmark::State& state, BinaryField<SourceLength> source, Signedness 
   BinaryField<DestinationLength> destination{};
   for (auto _ : state) {
     Opaque(source);
-    MoveBinary(source.bytes, SourceLength, destination.bytes, DestinationLength, signedness,
-               shift, digit_limit);
+    MoveBinary(source.bytes, SourceLength, destination.bytes, DestinationLength, signedness, shift,
+               digit_limit);
     Opaque(destination);
   }
 }
@@ -217,7 +213,8 @@ namespace reference {
     const bool a_negative = static_cast<Int128>(a) < 0;
     const bool b_negative = b < 0;
     const UInt128 m = a_negative ? 0 - a : a;
-    const std::uint64_t d = b_negative ? 0 - static_cast<std::uint64_t>(b) : static_cast<std::uint64_t>(b);
+    const std::uint64_t d =
+        b_negative ? 0 - static_cast<std::uint64_t>(b) : static_cast<std::uint64_t>(b);
     std::uint64_t high = HighWord(m);
     std::uint64_t quotient_high = 0;
     if (high >= d) quotient_high = DivideWord(0, high, d, high);
@@ -249,7 +246,8 @@ const bool kRegistered = [] {
   using benchmark::State;
   // +456 into +0, 4 digits into 8 (test 7).
   RegisterBenchmark("AddPacked/3to5", [](State& state) {
-    Add(state, PackedDecimal<3>{{0x00, 0x45, 0x6C}}, PackedDecimal<5>{{0x00, 0x00, 0x00, 0x00, 0x0C}});
+    Add(state, PackedDecimal<3>{{0x00, 0x45, 0x6C}},
+        PackedDecimal<5>{{0x00, 0x00, 0x00, 0x00, 0x0C}});
   });
   // 31 digits, opposite signs.
   RegisterBenchmark("AddPacked/long", [](State& state) {
@@ -261,8 +259,8 @@ const bool kRegistered = [] {
   });
   // 12,345,670,000 / 765,432,100 (test 8).
   RegisterBenchmark("DivideBinary/8by4to4", [](State& state) {
-    Divide<8, 4, 4>(state, Field<8>(12'345'670'000), Field<4>(765'432'100),
-                    Signedness::kUnsigned, Rounding::kTruncated);
+    Divide<8, 4, 4>(state, Field<8>(12'345'670'000), Field<4>(765'432'100), Signedness::kUnsigned,
+                    Rounding::kTruncated);
   });
   // -197,250,000,000,000,000,000 / 10^17, rounded.
   RegisterBenchmark("DivideBinary/16by8rounded", [](State& state) {
@@ -288,8 +286,8 @@ const bool kRegistered = [] {
   });
   // A negative 16-byte value shifted 19 places into 24 bytes, cut to 38 digits.
   RegisterBenchmark("MoveBinary/long", [](State& state) {
-    Move<16, 16>(state, Field<16>(0x3c8c1f11b1c0f52e, 0xfffffffe7116f009), Signedness::kSigned,
-                 19, 38);
+    Move<16, 16>(state, Field<16>(0x3c8c1f11b1c0f52e, 0xfffffffe7116f009), Signedness::kSigned, 19,
+                 38);
   });
   // The root 8.0000000000000000076 back to an integer (test 12).
   RegisterBenchmark("MoveRounded/16to2drop19", [](State& state) {

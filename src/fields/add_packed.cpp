@@ -99,7 +99,7 @@ struct PackedResult {
 // be more than one.
 template <typename Word>
 [[gnu::noinline]] PackedResult CombineDigitByDigit(Word a, Word b, unsigned digits, bool subtract,
-                                 bool destination_negative) {
+                                                   bool destination_negative) {
   using Decimal = DecimalWord<Word>;
   Word result = 0;
   int carry = 0;
@@ -131,8 +131,8 @@ template <typename Word>
   using Digits = FieldDigits<Word>;
   const Word digit_mask = ((Word{1} << (4 * digits)) - 1) << 4;
   const bool destination_negative = IsNegativeSign(static_cast<unsigned>(destination_word & 0xF));
-  const bool subtract = IsNegativeSign(static_cast<unsigned>(source_word & 0xF)) !=
-                        destination_negative;
+  const bool subtract =
+      IsNegativeSign(static_cast<unsigned>(source_word & 0xF)) != destination_negative;
   const Word a = destination_word & ~Word{0xF};
   const Word b = source_word & digit_mask;
 

@@ -46,8 +46,8 @@ constexpr bool IsAcceptedLength(std::size_t length) { return length >= 1 && leng
 
 // Steps 3 and 4: rounding on magnitudes (twice the remainder at least the
 // divisor), the sign, and the low bytes of the quotient.
-void StoreQuotient(Byte* quotient, std::size_t quotient_length, Division division,
-                   UInt128 divisor, bool negative, Rounding rounding) {
+void StoreQuotient(Byte* quotient, std::size_t quotient_length, Division division, UInt128 divisor,
+                   bool negative, Rounding rounding) {
   if (rounding == Rounding::kRounded && division.remainder >= divisor - division.remainder) {
     ++division.quotient;
   }
@@ -70,16 +70,16 @@ void StoreQuotient(Byte* quotient, std::size_t quotient_length, Division divisio
     return;
   }
   // 2. Unsigned division; 3.-4.
-  StoreQuotient(quotient, quotient_length, DivideMagnitudes(a.magnitude, b.magnitude),
-                b.magnitude, a.negative != b.negative, rounding);
+  StoreQuotient(quotient, quotient_length, DivideMagnitudes(a.magnitude, b.magnitude), b.magnitude,
+                a.negative != b.negative, rounding);
 }
 
 // A signed 16-byte value by a signed word, such as a power of ten, into a
 // doubleword. When the dividend's magnitude has a high word below the
 // divisor's (always for the system's powers of ten), one hardware division
 // gives the whole quotient; any other pair goes the general way.
-[[gnu::noinline]] void DivideDoubleByWord(const Byte* dividend, const Byte* divisor,
-                                          Byte* quotient, Rounding rounding) {
+[[gnu::noinline]] void DivideDoubleByWord(const Byte* dividend, const Byte* divisor, Byte* quotient,
+                                          Rounding rounding) {
   const UInt128 raw = MakeUInt128(Load64(dividend + 8), Load64(dividend));
   const bool dividend_negative = static_cast<Int128>(raw) < 0;
   const UInt128 magnitude = ApplySign(raw, dividend_negative);

@@ -88,22 +88,21 @@ UInt128 KeepDigits(UInt192 magnitude, int limit) {
 }  // namespace
 
 void MoveBinary(const Byte* source, std::size_t source_length, Byte* destination,
-                std::size_t destination_length, Signedness signedness, int shift,
-                int digit_limit) {
+                std::size_t destination_length, Signedness signedness, int shift, int digit_limit) {
   const bool is_signed = signedness == Signedness::kSigned;
   assert(IsAccepted(source, source_length, destination_length, is_signed, shift, digit_limit) &&
          "MoveBinary: lengths 1 to 16, shift 0 to 57 with the product in 24 bytes, "
          "digit limit 0 to 38");
   // The system's own moves go straight to code for exactly them, tested in
   // an order that lets the first fall through without a jump.
-  if (source_length == 4 && destination_length == 8 && shift == 2 && digit_limit == 0 &&
-      !is_signed) [[likely]] {
+  if (source_length == 4 && destination_length == 8 && shift == 2 && digit_limit == 0 && !is_signed)
+      [[likely]] {
     // A table element widened to a scaled dividend.
     Store64(destination, std::uint64_t{Load32(source)} * 100);
     return;
   }
-  if (source_length == 2 && destination_length == 16 && shift == kWordDigits &&
-      digit_limit == 0 && is_signed) [[likely]] {
+  if (source_length == 2 && destination_length == 16 && shift == kWordDigits && digit_limit == 0 &&
+      is_signed) [[likely]] {
     // A halfword widened to fixed point.
     const auto value = static_cast<std::int16_t>(Load16(source));
     const UInt128 product = static_cast<UInt128>(Int128{value}) * PowerOfTen(kWordDigits);
@@ -111,8 +110,8 @@ void MoveBinary(const Byte* source, std::size_t source_length, Byte* destination
     Store64(destination + 8, HighWord(product));
     return;
   }
-  if (source_length == 4 && destination_length == 4 && shift == 0 && digit_limit == 5 &&
-      !is_signed) [[likely]] {
+  if (source_length == 4 && destination_length == 4 && shift == 0 && digit_limit == 5 && !is_signed)
+      [[likely]] {
     // A counter cut to five digits.
     Store32(destination, Load32(source) % 100'000u);
     return;

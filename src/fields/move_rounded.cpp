@@ -30,7 +30,8 @@ UInt128 RoundedQuotient(UInt128 magnitude, int dropped) {
   // More than 19 places: first drop 19, truncating (2^127 < 10^19 * 2^64, so
   // the quotient fits one word); then the rest, rounding. Only the first
   // dropped digit decides, and it lies in the second step.
-  const std::uint64_t truncated = LowWord(DivideByWord(magnitude, PowerOfTen(kWordDigits)).quotient);
+  const std::uint64_t truncated =
+      LowWord(DivideByWord(magnitude, PowerOfTen(kWordDigits)).quotient);
   const int rest = dropped - kWordDigits;
   const std::uint64_t quotient = truncated / PowerOfTen(rest);
   const std::uint64_t remainder = truncated % PowerOfTen(rest);
@@ -62,8 +63,8 @@ void MoveRounded(const Byte* source, std::size_t source_length, Byte* destinatio
     const bool negative = static_cast<Int128>(raw) < 0;
     const UInt128 magnitude = ApplySign(raw, negative);
     std::uint64_t remainder;
-    std::uint64_t quotient = DivideWord(HighWord(magnitude), LowWord(magnitude),
-                                        PowerOfTen(kWordDigits), remainder);
+    std::uint64_t quotient =
+        DivideWord(HighWord(magnitude), LowWord(magnitude), PowerOfTen(kWordDigits), remainder);
     if (remainder >= HalfPowerOfTen(kWordDigits)) ++quotient;
     Store16(destination, static_cast<std::uint16_t>(ApplySign(quotient, negative)));
     return;

@@ -23,8 +23,7 @@ enum class Rounding : bool { kTruncated, kRounded };
 // be the same field. Anything else is a programming error: asserted in checked
 // builds, and never a read or write outside the fields.
 void MoveBinary(const Byte* source, std::size_t source_length, Byte* destination,
-                std::size_t destination_length, Signedness signedness, int shift,
-                int digit_limit);
+                std::size_t destination_length, Signedness signedness, int shift, int digit_limit);
 
 // destination := signed source / 10^dropped_places, rounded half away from zero
 // (the first dropped digit decides); stored like MoveBinary's result.

@@ -52,15 +52,15 @@ struct NumericAttributes {
 
 // Stores the low bytes of `value` into the field, two's complement.
 template <std::size_t Length, typename Int>
-  requires std::is_integral_v<Int> && (sizeof(Int) == Length)
-inline void StoreBinary(BinaryField<Length>& field, Int value) {
+requires std::is_integral_v<Int> &&
+    (sizeof(Int) == Length) inline void StoreBinary(BinaryField<Length>& field, Int value) {
   std::memcpy(field.bytes, &value, Length);
 }
 
 // Reads the field as an integer of its own width.
 template <typename Int, std::size_t Length>
-  requires std::is_integral_v<Int> && (sizeof(Int) == Length)
-inline Int LoadBinary(const BinaryField<Length>& field) {
+requires std::is_integral_v<Int> &&(sizeof(Int) == Length) inline Int
+    LoadBinary(const BinaryField<Length>& field) {
   Int value;
   std::memcpy(&value, field.bytes, Length);
   return value;

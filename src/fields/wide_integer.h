@@ -33,9 +33,7 @@ inline constexpr UInt128 MakeUInt128(std::uint64_t high, std::uint64_t low) {
 }
 
 // The full product of two words.
-inline constexpr UInt128 MultiplyWords(std::uint64_t a, std::uint64_t b) {
-  return UInt128{a} * b;
-}
+inline constexpr UInt128 MultiplyWords(std::uint64_t a, std::uint64_t b) { return UInt128{a} * b; }
 
 // Quotient of the two-word number high:low by divisor, remainder in
 // `remainder`. Requires high < divisor, so that the quotient fits one word
@@ -172,7 +170,8 @@ inline constexpr UInt192 Multiply(UInt128 a, UInt128 b) {
   UInt192 result;
   result.word[0] = LowWord(low);
   result.word[1] = LowWord(middle);
-  result.word[2] = HighWord(middle) + HighWord(cross1) + HighWord(cross2) + LowWord(MultiplyWords(a1, b1));
+  result.word[2] =
+      HighWord(middle) + HighWord(cross1) + HighWord(cross2) + LowWord(MultiplyWords(a1, b1));
   return result;
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "fields/decimal_arithmetic.h"
 #include "field_values.h"
+#include "fields/decimal_arithmetic.h"
 
 namespace benchmk::fields {
 namespace {
@@ -40,7 +40,8 @@ constexpr AddCase kAdditions[] = {
     {"10 0D", "5C", "5C"},
     {"12 34 5C", "0D", "5C"},
     // Sixteen bytes: 31 digits.
-    {"99 99 99 99 99 99 99 99 99 99 99 99 99 99 99 9C", "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 1C",
+    {"99 99 99 99 99 99 99 99 99 99 99 99 99 99 99 9C",
+     "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 1C",
      "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 0C"},
     {"1C", "10 00 00 00 00 00 00 00 00 00 00 00 00 00 00 0D",
      "09 99 99 99 99 99 99 99 99 99 99 99 99 99 99 9D"},

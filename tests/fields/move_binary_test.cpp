@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "fields/numeric_moves.h"
 #include "field_values.h"
+#include "fields/numeric_moves.h"
 
 namespace benchmk::fields {
 namespace {

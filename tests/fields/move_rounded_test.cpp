@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "fields/numeric_moves.h"
 #include "field_values.h"
+#include "fields/numeric_moves.h"
 #include "stack_check.h"
 
 namespace benchmk::fields {
@@ -59,9 +59,8 @@ TEST(MoveRounded, TableOfRoundings) {
 TEST(MoveRounded, ShortStackEndsTheRunWithRunTimeErrorStatus) {
   const Bytes source = Binary("80,000,000,000,000,000,076", 16);
   Bytes destination = Binary("1234", 2);
-  EXPECT_EQ(testing::ExitStatusWithStackExhausted([&] {
-              MoveRounded(source.data(), 16, destination.data(), 2, 19);
-            }),
+  EXPECT_EQ(testing::ExitStatusWithStackExhausted(
+                [&] { MoveRounded(source.data(), 16, destination.data(), 2, 19); }),
             99);
   EXPECT_EQ(destination, Binary("1234", 2));
 }

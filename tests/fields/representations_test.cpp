@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "fields/representations.h"
 #include "field_values.h"
+#include "fields/representations.h"
 
 namespace benchmk::fields {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "field_values.h"
 #include "fields/decimal_arithmetic.h"
 #include "fields/numeric_moves.h"
-#include "field_values.h"
 #include "stack_check.h"
 
 namespace benchmk::fields {
@@ -27,7 +27,8 @@ constexpr RootCase kRoots[] = {
     {"22,500,000,000,000,000,000", "15,000,000,000,000,000,000"},
     {"1", "3,162,277,660"},
     {"99,980,001,000,000,000,000,000", "999,900,000,000,000,000,000"},
-    {"170,141,183,460,469,231,731,687,303,715,884,105,727", "41,248,173,712,355,948,587,903,221,175"},
+    {"170,141,183,460,469,231,731,687,303,715,884,105,727",
+     "41,248,173,712,355,948,587,903,221,175"},
 };
 
 TEST(SquareRoot, TableOfRoots) {
@@ -72,9 +73,9 @@ TEST(SquareRoot, RoundedRootIsTheTrueRootRounded) {
 TEST(SquareRoot, ShortStackEndsTheRunWithRunTimeErrorStatus) {
   const Bytes operand = Binary("640,000,000,000,000,000,000", 16);
   Bytes result(16, 0xEE);
-  EXPECT_EQ(testing::ExitStatusWithStackExhausted(
-                [&] { SquareRoot(operand.data(), result.data()); }),
-            99);
+  EXPECT_EQ(
+      testing::ExitStatusWithStackExhausted([&] { SquareRoot(operand.data(), result.data()); }),
+      99);
   EXPECT_EQ(result, Bytes(16, 0xEE));
 }
 
