@@ -50,12 +50,21 @@ void Opaque(Fields&... fields) {
   benchmark::ClobberMemory();
 }
 
+// The service as the library exports it, its address hidden from the
+// optimiser: each iteration is one real call, even in a build with link-time
+// optimisation, which would otherwise inline the service into this loop.
+template <typename Function>
+Function* RealCall(Function* service) {
+  asm volatile("" : "+r"(service));
+  return service;
+}
+
 template <std::size_t SourceLength, std::size_t DestinationLength>
 void Add(benchmark::State& state, PackedDecimal<SourceLength> addend,
          PackedDecimal<DestinationLength> total) {
   for (auto _ : state) {
     Opaque(addend, total);
-    AddPacked(addend.bytes, SourceLength, total.bytes, DestinationLength);
+    RealCall(AddPacked)(addend.bytes, SourceLength, total.bytes, DestinationLength);
     Opaque(total);
   }
 }
@@ -66,8 +75,8 @@ void Divide(benchmark::State& state, BinaryField<DividendLength> dividend,
   BinaryField<QuotientLength> quotient{};
   for (auto _ : state) {
     Opaque(dividend, divisor);
-    DivideBinary(dividend.bytes, DividendLength, divisor.bytes, DivisorLength, quotient.bytes,
-                 QuotientLength, signedness, rounding);
+    RealCall(DivideBinary)(dividend.bytes, DividendLength, divisor.bytes, DivisorLength,
+                           quotient.bytes, QuotientLength, signedness, rounding);
     Opaque(quotient);
   }
 }
@@ -78,8 +87,8 @@ void Move(benchmark::State& state, BinaryField<SourceLength> source, Signedness 
   BinaryField<DestinationLength> destination{};
   for (auto _ : state) {
     Opaque(source);
-    MoveBinary(source.bytes, SourceLength, destination.bytes, DestinationLength, signedness, shift,
-               digit_limit);
+    RealCall(MoveBinary)(source.bytes, SourceLength, destination.bytes, DestinationLength,
+                         signedness, shift, digit_limit);
     Opaque(destination);
   }
 }
@@ -88,7 +97,7 @@ void Move(benchmark::State& state, BinaryField<SourceLength> source, Signedness 
 void MoveInPlace(benchmark::State& state, BinaryField<4> count) {
   for (auto _ : state) {
     Opaque(count);
-    MoveBinary(count.bytes, 4, count.bytes, 4, Signedness::kUnsigned, 0, 5);
+    RealCall(MoveBinary)(count.bytes, 4, count.bytes, 4, Signedness::kUnsigned, 0, 5);
     Opaque(count);
   }
 }
@@ -98,7 +107,8 @@ void Round(benchmark::State& state, BinaryField<SourceLength> source, int droppe
   BinaryField<DestinationLength> destination{};
   for (auto _ : state) {
     Opaque(source);
-    MoveRounded(source.bytes, SourceLength, destination.bytes, DestinationLength, dropped);
+    RealCall(MoveRounded)(source.bytes, SourceLength, destination.bytes, DestinationLength,
+                          dropped);
     Opaque(destination);
   }
 }
@@ -107,7 +117,7 @@ void Root(benchmark::State& state, BinaryField<16> operand) {
   BinaryField<16> result{};
   for (auto _ : state) {
     Opaque(operand);
-    SquareRoot(operand.bytes, result.bytes);
+    RealCall(SquareRoot)(operand.bytes, result.bytes);
     Opaque(result);
   }
 }
@@ -120,9 +130,9 @@ void RootOf64(benchmark::State& state) {
   BinaryField<2> result{};
   for (auto _ : state) {
     Opaque(base);
-    MoveBinary(base.bytes, 2, widened.bytes, 16, Signedness::kSigned, 19, 0);
-    SquareRoot(widened.bytes, root.bytes);
-    MoveRounded(root.bytes, 16, result.bytes, 2, 19);
+    RealCall(MoveBinary)(base.bytes, 2, widened.bytes, 16, Signedness::kSigned, 19, 0);
+    RealCall(SquareRoot)(widened.bytes, root.bytes);
+    RealCall(MoveRounded)(root.bytes, 16, result.bytes, 2, 19);
     Opaque(result);
   }
 }
