@@ -190,9 +190,11 @@ void AddPacked(const Byte* source, std::size_t source_length, Byte* destination,
          "AddPacked: lengths 1 to 16");
   if (source_length == 3 && destination_length == 5) [[likely]] {
     // The system's shape, 4 declared digits into 8, with its loads and stores
-    // written out: 1 + 2 and 1 + 4 bytes.
+    // written out: 2 + 1 and 1 + 4 bytes. The source is read in the pieces a
+    // copy of a 3-byte constant is stored in (2 + 1), so that the loads take
+    // the stored bytes straight from the store buffer.
     const std::uint64_t source_word =
-        std::uint64_t{source[0]} << 16 | __builtin_bswap16(Load16(source + 1));
+        std::uint64_t{__builtin_bswap16(Load16(source))} << 8 | source[2];
     const std::uint64_t destination_word =
         std::uint64_t{destination[0]} << 32 | __builtin_bswap32(Load32(destination + 1));
     const std::uint64_t sum = AddFields(source_word, destination_word, 9);
