@@ -18,6 +18,6 @@ if(BENCHMK_TESTS AND NOT BENCHMK_SANITIZE)
   endif()
   add_test(NAME operations_write_count_proof
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/operations/write_count_proof.py
-            ${BENCHMK_VALGRIND} $<TARGET_FILE:benchmk_seamed>)
+            ${BENCHMK_VALGRIND} $<TARGET_FILE:benchmk_seamed> $<TARGET_FILE:benchmk>)
   set_tests_properties(operations_write_count_proof PROPERTIES TIMEOUT 900 LABELS valgrind)
 endif()

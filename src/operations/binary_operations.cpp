@@ -35,36 +35,56 @@ void Test01Operation() {
   StoreBinary(WorkHalfword, std::int16_t{200});
   StepBarrier();
   StoreBinary(WorkHalfword, std::int16_t{200 + 1});
+  LeaveInStorage(WorkHalfword);
 }
-void Test01Reference() { StoreBinary(WorkHalfword, std::int16_t{200}); }
+void Test01Reference() {
+  StoreBinary(WorkHalfword, std::int16_t{200});
+  LeaveInStorage(WorkHalfword);
+}
 
 void Test02Operation() {
   StoreBinary(WorkHalfword, std::int16_t{1});
   StepBarrier();
   StoreBinary(WorkHalfword, std::int16_t{1 + 300});
+  LeaveInStorage(WorkHalfword);
 }
-void Test02Reference() { StoreBinary(WorkHalfword, std::int16_t{1}); }
+void Test02Reference() {
+  StoreBinary(WorkHalfword, std::int16_t{1});
+  LeaveInStorage(WorkHalfword);
+}
 
 void Test03Operation() {
   StoreBinary(MarkerWord, std::int32_t{1});
   StepBarrier();
   StoreBinary(WorkHalfword, std::int16_t{1000});
+  LeaveInStorage(MarkerWord, WorkHalfword);
 }
-void Test03Reference() { StoreBinary(MarkerWord, std::int32_t{1}); }
+void Test03Reference() {
+  StoreBinary(MarkerWord, std::int32_t{1});
+  LeaveInStorage(MarkerWord);
+}
 
 void Test04Operation() {
   StoreBinary(MarkerWord, std::int32_t{1});
   StepBarrier();
   StoreInEachElement(std::int16_t{1000}, std::make_index_sequence<std::size(HalfwordTable)>{});
+  LeaveInStorage(MarkerWord, HalfwordTable);
 }
-void Test04Reference() { StoreBinary(MarkerWord, std::int32_t{1}); }
+void Test04Reference() {
+  StoreBinary(MarkerWord, std::int32_t{1});
+  LeaveInStorage(MarkerWord);
+}
 
 void Test05Operation() {
   StoreBinary(WorkFullword, std::int32_t{20'000'000});
   StepBarrier();
   AddInPlace(WorkFullword, std::uint32_t{1});
+  LeaveInStorage(WorkFullword);
 }
-void Test05Reference() { StoreBinary(WorkFullword, std::int32_t{20'000'000}); }
+void Test05Reference() {
+  StoreBinary(WorkFullword, std::int32_t{20'000'000});
+  LeaveInStorage(WorkFullword);
+}
 
 // The constant is a 16-bit signed value, widened with its sign.
 void Test06Operation() {
@@ -72,7 +92,11 @@ void Test06Operation() {
   StoreBinary(WorkDoubleword, std::int64_t{1});
   StepBarrier();
   AddInPlace(WorkDoubleword, static_cast<std::uint64_t>(std::int64_t{kAddend}));
+  LeaveInStorage(WorkDoubleword);
 }
-void Test06Reference() { StoreBinary(WorkDoubleword, std::int64_t{1}); }
+void Test06Reference() {
+  StoreBinary(WorkDoubleword, std::int64_t{1});
+  LeaveInStorage(WorkDoubleword);
+}
 
 }  // namespace benchmk::operations

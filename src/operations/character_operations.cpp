@@ -32,8 +32,12 @@ void Test09Operation() {
   Text4 = kSpaceOneSpaceTwo;
   StepBarrier();
   ReplaceSpacesByZeros(Text4);
+  LeaveInStorage(Text4);
 }
-void Test09Reference() { Text4 = kSpaceOneSpaceTwo; }
+void Test09Reference() {
+  Text4 = kSpaceOneSpaceTwo;
+  LeaveInStorage(Text4);
+}
 
 // Counting all characters of a fixed-length field gives its length; the
 // characters themselves are never read. The count goes through the counter's
@@ -48,8 +52,12 @@ void Test10Operation() {
   StepBarrier();
   StoreBinary(StartSelector,
               LoadBinary<std::uint32_t>(StartSelector) + LoadBinary<std::uint32_t>(TallyCount));
+  LeaveInStorage(StartSelector);
 }
-void Test10Reference() { StoreBinary(StartSelector, std::int32_t{0}); }
+void Test10Reference() {
+  StoreBinary(StartSelector, std::int32_t{0});
+  LeaveInStorage(StartSelector);
+}
 
 void Test10Check() {
   if (LoadBinary<std::int32_t>(StartSelector) != kExpectedTally) FailureStop();
@@ -74,7 +82,11 @@ void Test13Operation() {
   StoreBinary(MarkerWord, std::int32_t{1});
   StepBarrier();
   JoinPieces(StringSources, StringTarget);
+  LeaveInStorage(MarkerWord, StringTarget);
 }
-void Test13Reference() { StoreBinary(MarkerWord, std::int32_t{1}); }
+void Test13Reference() {
+  StoreBinary(MarkerWord, std::int32_t{1});
+  LeaveInStorage(MarkerWord);
+}
 
 }  // namespace benchmk::operations

@@ -34,8 +34,12 @@ void Test07Operation() {
   StepBarrier();
   fields::AddPacked(PackedAddend.bytes, sizeof PackedAddend.bytes, PackedTotal.bytes,
                     sizeof PackedTotal.bytes);
+  LeaveInStorage(PackedAddend, PackedTotal);
 }
-void Test07Reference() { PackedAddend = kPacked456; }
+void Test07Reference() {
+  PackedAddend = kPacked456;
+  LeaveInStorage(PackedAddend);
+}
 
 // 1,234,567.00 and 7,654,321.00 at scale 2.
 void Test08Preparation() {
@@ -59,7 +63,11 @@ void Test08Operation() {
   fields::DivideBinary(ScaledDividend.bytes, sizeof ScaledDividend.bytes, divisor.bytes,
                        sizeof divisor.bytes, quotient.bytes, sizeof quotient.bytes,
                        fields::Signedness::kUnsigned, fields::Rounding::kTruncated);
+  LeaveInStorage(TableIndex, ElementTable);
 }
-void Test08Reference() { StoreBinary(TableIndex, std::int32_t{7}); }
+void Test08Reference() {
+  StoreBinary(TableIndex, std::int32_t{7});
+  LeaveInStorage(TableIndex);
+}
 
 }  // namespace benchmk::operations

@@ -32,6 +32,7 @@ void Test11Operation() {
   const auto sum = LoadBinary<std::uint64_t>(WorkDoubleword) +
                    static_cast<std::uint64_t>(std::int64_t{kIncrement});
   StoreBinary(WorkDoubleword, sum);
+  LeaveInStorage(WorkDoubleword);
 }
 
 void Test11Check() {
@@ -50,8 +51,12 @@ void Test12Operation() {
   StepBarrier();
   fields::MoveRounded(RootOfBase.bytes, sizeof RootOfBase.bytes, RootResult.bytes,
                       sizeof RootResult.bytes, kFixedPointPlaces);
+  LeaveInStorage(WorkHalfword, RootResult);
 }
-void Test12Reference() { StoreBinary(WorkHalfword, kBase); }
+void Test12Reference() {
+  StoreBinary(WorkHalfword, kBase);
+  LeaveInStorage(WorkHalfword);
+}
 
 void Test12Check() {
   const auto root = LoadBinary<std::int16_t>(RootResult);

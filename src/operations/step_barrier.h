@@ -18,4 +18,17 @@ inline constexpr bool kStepBarrier = true;
   if constexpr (kStepBarrier) asm volatile("" ::: "memory");
 }
 
+// The fields as the operation leaves them are read here, by a reader the
+// optimiser cannot see. Without it, a build that sees the whole program finds
+// fields that nothing reads (the marker word, the halfword table) and drops
+// every store to them as write-only. Costs no instruction.
+template <typename Field>
+[[gnu::always_inline]] inline void ReadByUnseenReader(const Field& field) {
+  asm volatile("" : : "m"(field));
+}
+template <typename... Fields>
+[[gnu::always_inline]] inline void LeaveInStorage([[maybe_unused]] const Fields&... fields) {
+  if constexpr (kStepBarrier) (ReadByUnseenReader(fields), ...);
+}
+
 }  // namespace benchmk::operations

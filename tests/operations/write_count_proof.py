@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Proof that every timed call does all its writes.
 
-Runs the whole program under callgrind with data-access counting, one profile
-dump per stretch between two clock reads, and checks for each of the 25 loops
+Runs the whole program, as shipped and as the seamed program, under callgrind
+with data-access counting, one profile dump per stretch between two clock
+reads, and checks for each of the 25 loops
 that the calls of its body did at least the data writes that the body's steps
 imply, times the loop's count. A build in which the optimiser dropped, merged or
 hoisted a store fails here. It also checks that the run passed its self-checks
 and that the work fields end as a complete run leaves them.
 
-usage: write_count_proof.py VALGRIND SEAMED_PROGRAM
+usage: write_count_proof.py VALGRIND SEAMED_PROGRAM PROGRAM
 """
 import glob
 import os
@@ -100,29 +101,33 @@ def loop_calls(path):
     return [(callee, calls, writes) for callee, (calls, writes) in found.items()]
 
 
-def main():
-    valgrind, program = sys.argv[1], sys.argv[2]
-    failures = []
+def profile(valgrind, command):
+    """Runs the command under callgrind; gives the run and the loops' calls."""
     with tempfile.TemporaryDirectory() as work:
         out = os.path.join(work, "callgrind.out")
         run = subprocess.run(
             [valgrind, "--tool=callgrind", "--cache-sim=yes", "--compress-strings=no",
              "--compress-pos=no", f"--dump-before={CLOCK_FUNCTION}",
-             f"--callgrind-out-file={out}", program, "report-fields-at-end"],
+             f"--callgrind-out-file={out}"] + command,
             capture_output=True, check=False)
-        stdout = run.stdout.decode("latin-1")
-        stderr = run.stderr.decode("latin-1")
         dumps = sorted(glob.glob(out + ".*"), key=lambda p: int(p.rsplit(".", 1)[1]))
         dumps += [out] if os.path.exists(out) else []
         loops = [call for dump in dumps for call in loop_calls(dump)]
+    return run, loops
 
+
+def check_run(run, failures):
+    stdout = run.stdout.decode("latin-1")
     if run.returncode != 0:
         failures.append(f"the run ended with status {run.returncode}")
     lines = stdout.split("\r\n")
     if "Compiler Fehler" in lines or len(lines) != 19 or lines[-1] != "":
         failures.append(f"the run did not write its 18 lines and pass its checks:\n{stdout}")
+
+
+def check_fields(run, failures):
     reported = {}
-    for line in stderr.splitlines():
+    for line in run.stderr.decode("latin-1").splitlines():
         name, _, value = line.partition(" ")
         if name in EXPECTED_FIELDS:
             reported[name] = value
@@ -130,6 +135,8 @@ def main():
         if reported.get(name) != expected:
             failures.append(f"{name} ends as [{reported.get(name)}], expected [{expected}]")
 
+
+def check_loops(loops, failures):
     if len(loops) != len(LOOPS):
         failures.append(f"found {len(loops)} loops, expected {len(LOOPS)}: {loops}")
     print(f"{'test':>4} {'loop':<9} {'calls':>9} {'writes':>11} {'per call':>8} {'fewest':>6}")
@@ -145,6 +152,23 @@ def main():
         elif per_call < fewest:
             failures.append(f"test {test} {kind.lower()}: {per_call:.2f} writes per call, "
                             f"its steps need at least {fewest}")
+
+
+def main():
+    valgrind, seamed, program = sys.argv[1], sys.argv[2], sys.argv[3]
+    failures = []
+    # The program as shipped: the optimiser sees it whole, with nothing that
+    # reads the fields at the end, so its loops are the ones that count.
+    print(f"== {program}")
+    run, loops = profile(valgrind, [program])
+    check_run(run, failures)
+    check_loops(loops, failures)
+    # The seamed program reports every field at the end of the run.
+    print(f"== {seamed} report-fields-at-end")
+    run, loops = profile(valgrind, [seamed, "report-fields-at-end"])
+    check_run(run, failures)
+    check_fields(run, failures)
+    check_loops(loops, failures)
     for failure in failures:
         print("FAIL:", failure)
     return 1 if failures else 0
