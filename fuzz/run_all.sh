@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of the field services for a bounded time each.
-#   fuzz/run_all.sh SECONDS [BUILD_DIR]
-# Builds the targets with clang++ into BUILD_DIR (default build-fuzz) first.
+#   fuzz/run_all.sh SECONDS
+# Builds the targets first, with the fuzz preset (clang++, into build-fuzz/).
 # New inputs go to a scratch corpus; the committed seeds stay as they are.
 set -euo pipefail
-seconds=${1:?usage: fuzz/run_all.sh SECONDS [BUILD_DIR]}
+seconds=${1:?usage: fuzz/run_all.sh SECONDS}
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${2:-$root/build-fuzz}
-cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBENCHMK_FUZZ=ON -DBENCHMK_TESTS=OFF -DBENCHMK_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target fuzz_targets >/dev/null
+build=$root/build-fuzz
+(cd "$root" && cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j"$(nproc)" >/dev/null)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 status=0

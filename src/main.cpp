@@ -1,3 +1,6 @@
-#include "console/run_control.h"
+#include "console/run/run_control.h"
+#include "driver/run_speed_test.h"
 
-int main(int argc, char** argv) { benchmk::console::ProgramStart(argc, argv); }
+int main(int argc, char** argv) {
+  benchmk::console::ProgramStart(argc, argv, benchmk::driver::RunSpeedTest);
+}

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "console/console_output.h"
+#include "console/output/console_output.h"
 
 namespace benchmk::driver {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/console_output.h"
-#include "console/run_control.h"
+#include "console/output/console_output.h"
+#include "console/run/run_control.h"
 #include "driver/repetition.h"
 #include "driver/result_line.h"
 #include "driver/test_table.h"

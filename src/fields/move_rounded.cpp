@@ -1,7 +1,7 @@
 // MoveRounded: a signed binary value narrowed by dropping decimal places, rounded.
 #include <cassert>
 
-#include "console/run_control.h"
+#include "console/run/stack_check.h"
 #include "fields/binary_access.h"
 #include "fields/numeric_moves.h"
 #include "fields/powers_of_ten.h"

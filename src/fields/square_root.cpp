@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "console/run_control.h"
+#include "console/run/stack_check.h"
 #include "fields/binary_access.h"
 #include "fields/decimal_arithmetic.h"
 #include "fields/powers_of_ten.h"

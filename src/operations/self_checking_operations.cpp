@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/console_output.h"
+#include "console/output/console_output.h"
 #include "fields/decimal_arithmetic.h"
 #include "fields/numeric_moves.h"
 #include "operations/failure_stop.h"

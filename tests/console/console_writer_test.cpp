@@ -1,4 +1,4 @@
-#include "console/console_writer.h"
+#include "console/output/console_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "console/complete_write.h"
+#include "platform/complete_write.h"
 #include "support/services_guard.h"
 
 namespace benchmk::console {
 namespace {
 
+using platform::WriteCompletely;
+using platform::WriteOutcome;
 using platform::WriteResult;
 
 // What reached standard output, one string per write call that took bytes.
@@ -114,6 +116,7 @@ TEST_F(ConsoleTest, WritesCutShortAreCompletedAndFailuresToldApart) {
       {"partial", {{3, 0}, {1, 0}, {-1, EINTR}, {2, 0}}, WriteOutcome::kComplete, "0123456789", 0},
       {"would block", {{4, 0}, {-1, EAGAIN}}, WriteOutcome::kComplete, "0123456789", 1},
       {"reader gone", {{4, 0}, {-1, EPIPE}}, WriteOutcome::kReaderGone, "0123", 0},
+      {"peer reset", {{2, 0}, {-1, ECONNRESET}}, WriteOutcome::kReaderGone, "01", 0},
       {"disk full", {{-1, ENOSPC}}, WriteOutcome::kFailed, "", 0},
       {"I/O error", {{6, 0}, {-1, EIO}}, WriteOutcome::kFailed, "012345", 0},
       {"no progress", {{0, 0}}, WriteOutcome::kFailed, "", 0},

@@ -44,7 +44,7 @@ std::string WithOffsetMasked(std::string report) {
 // most in a program of up to 64 KiB of code; in a larger one (a sanitizer
 // build) the offset is the low 16 bits and names one in each 64 KiB.
 std::vector<std::string> FunctionsHolding(std::uint32_t offset) {
-  constexpr const char* kSymbolLister = "/usr/bin/nm";
+  constexpr const char* kSymbolLister = BENCHMK_NM;
   const ProcessOutcome listing =
       RunProcess(kSymbolLister, {"-C", "-S", "--defined-only", SeamedPath()});
   struct Symbol {
@@ -93,7 +93,8 @@ TEST(RunTimeError, ReportsOnStandardErrorOnlyAndEndsWith99) {
       {"refused-block",
        "\r\nTMX0010: Insufficient memory\r\n"
        "         Error detected at offset XXXX in segment 00 of program BENCHMK \r\n",
-       "benchmk::driver::RunSpeedTest()", "benchmk::console::ProgramStart(int, char**)"},
+       "benchmk::driver::RunSpeedTest()",
+       "benchmk::console::ProgramStart(int, char**, void (*)())"},
       {"small-stack",
        "\r\nTMX0018: Stack exhausted\r\n"
        "         Error detected at offset XXXX in segment 00 of program BENCHMK \r\n",
@@ -101,7 +102,7 @@ TEST(RunTimeError, ReportsOnStandardErrorOnlyAndEndsWith99) {
       {"system-version-zero",
        "\r\nTMX0027: DOS 2.0 or above required\r\n"
        "         Error detected at offset XXXX in segment 0000 of program ******\r\n",
-       "benchmk::console::ProgramStart(int, char**)"},
+       "benchmk::console::ProgramStart(int, char**, void (*)())"},
       {"unknown-code",
        "\r\nTMX0010: Insufficient memory\r\n"
        "         Error detected at offset **** in segment ** of program ********\r\n",
@@ -118,9 +119,12 @@ TEST(RunTimeError, ReportsOnStandardErrorOnlyAndEndsWith99) {
     const std::optional<std::uint32_t> offset = ReportedOffset(outcome.standard_error);
     ASSERT_TRUE(offset.has_value()) << c.scenario;
     const std::vector<std::string> functions = FunctionsHolding(*offset);
+    // A specialised copy of a function ("f() [clone .constprop.0]") counts as the function.
     const auto holds = [&](const char* name) {
       return name != nullptr &&
-             std::find(functions.begin(), functions.end(), name) != functions.end();
+             std::any_of(functions.begin(), functions.end(), [&](const std::string& function) {
+               return function.substr(0, function.find(" [clone ")) == name;
+             });
     };
     EXPECT_TRUE(holds(c.called_from) || holds(c.or_inlined_into))
         << c.scenario << ": offset " << std::hex << *offset << " lies in "

@@ -1,4 +1,4 @@
-#include "console/stack_check.h"
+#include "console/run/stack_check.h"
 
 #include <gtest/gtest.h>
 

@@ -56,13 +56,11 @@ TEST(MoveRounded, TableOfRoundings) {
   }
 }
 
-TEST(MoveRounded, ShortStackEndsTheRunWithRunTimeErrorStatus) {
+TEST(MoveRoundedDeathTest, ShortStackEndsTheRunWithRunTimeError18) {
   const Bytes source = Binary("80,000,000,000,000,000,076", 16);
   Bytes destination = Binary("1234", 2);
-  EXPECT_EQ(testing::ExitStatusWithStackExhausted(
-                [&] { MoveRounded(source.data(), 16, destination.data(), 2, 19); }),
-            99);
-  EXPECT_EQ(destination, Binary("1234", 2));
+  testing::ExpectStackExhausted([&] { MoveRounded(source.data(), 16, destination.data(), 2, 19); },
+                                destination);
 }
 
 }  // namespace

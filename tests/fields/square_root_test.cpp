@@ -70,13 +70,10 @@ TEST(SquareRoot, RoundedRootIsTheTrueRootRounded) {
   }
 }
 
-TEST(SquareRoot, ShortStackEndsTheRunWithRunTimeErrorStatus) {
+TEST(SquareRootDeathTest, ShortStackEndsTheRunWithRunTimeError18) {
   const Bytes operand = Binary("640,000,000,000,000,000,000", 16);
   Bytes result(16, 0xEE);
-  EXPECT_EQ(
-      testing::ExitStatusWithStackExhausted([&] { SquareRoot(operand.data(), result.data()); }),
-      99);
-  EXPECT_EQ(result, Bytes(16, 0xEE));
+  testing::ExpectStackExhausted([&] { SquareRoot(operand.data(), result.data()); }, result);
 }
 
 }  // namespace

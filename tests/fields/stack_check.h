@@ -1,38 +1,48 @@
-// Running a service with the stack limit just below the caller, so that its
-// stack check fails, and seeing the run end with status 99.
+// Running a service with the stack limit just below its caller, so that its
+// stack check fails: the run ends with run-time error 18 and status 99, and
+// the field the service would have written is untouched.
 #pragma once
 
-#include <cstdint>
-#include <functional>
+#include <gtest/gtest.h>
 
-#include "console/run_control.h"
+#include <unistd.h>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <vector>
+
 #include "platform/platform.h"
 
 namespace benchmk::fields::testing {
 
-struct ProcessEnded {
-  int status;
-};
+// The field under watch in the child process, and the bytes it must keep.
+inline std::span<const std::uint8_t> watched_field;
+inline std::vector<std::uint8_t> watched_bytes;
 
-[[noreturn]] inline void ThrowInsteadOfExit(int status) { throw ProcessEnded{status}; }
+// The child's exit: says whether the field kept its bytes, then ends with the status.
+[[noreturn]] inline void ExitTellingWhetherUntouched(int status) {
+  const bool untouched = std::equal(watched_field.begin(), watched_field.end(),
+                                    watched_bytes.begin(), watched_bytes.end());
+  const char* verdict = untouched ? "field untouched\n" : "field changed\n";
+  static_cast<void>(::write(STDERR_FILENO, verdict, std::strlen(verdict)));
+  ::_exit(status);
+}
 
-// The exit status the call ended the run with, or -1 when it returned.
-inline int ExitStatusWithStackExhausted(const std::function<void()>& call) {
-  const auto saved_limit = platform::stack_limit;
-  const auto saved_exit = platform::Current().exit_process;
-  const auto saved_code = console::ReturnCode;
-  platform::stack_limit = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) - 256;
-  platform::Current().exit_process = ThrowInsteadOfExit;
-  int status = -1;
-  try {
-    call();
-  } catch (const ProcessEnded& ended) {
-    status = ended.status;
-  }
-  platform::stack_limit = saved_limit;
-  platform::Current().exit_process = saved_exit;
-  console::ReturnCode = saved_code;
-  return status;
+// Runs `call` in a child process (a death test, so that the run's once-only
+// state starts fresh) with the stack limit 256 bytes below this frame.
+template <typename Call>
+void ExpectStackExhausted(Call call, std::span<const std::uint8_t> field) {
+  EXPECT_EXIT(
+      {
+        watched_field = field;
+        watched_bytes.assign(field.begin(), field.end());
+        platform::Current().exit_process = ExitTellingWhetherUntouched;
+        platform::stack_limit = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) - 256;
+        call();
+        platform::stack_limit = 0;
+      },
+      ::testing::ExitedWithCode(99),
+      "^\r\nTMX0018: Stack exhausted\r\n         Error detected at offset .*field untouched\n$");
 }
 
 }  // namespace benchmk::fields::testing

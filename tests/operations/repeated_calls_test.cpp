@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "driver/repetition.h"
 #include "fields/representations.h"
@@ -68,18 +70,24 @@ TEST(TableDivision, CutsTheQuotientToTwoPlaces) {
   }
 }
 
-// A check that finds the right value returns and writes nothing (a failing one
-// ends the process; see the failure paths).
-TEST(SelfChecks, ReturnOnTheRightResults) {
-  const WorkFieldsRestorer restorer;
-  driver::Repeat(1, Test10Operation);
-  Test10Check();
-  Test11Preparation();
-  driver::Repeat(1'000'000, Test11Operation);
-  Test11Check();
-  Test12Operation();
-  Test12Check();
-  SUCCEED();
+// A check that finds the right value returns and writes nothing; a failing
+// one would end the process with "Compiler Fehler" and status 1 (see the
+// failure paths). Run in a child, so that such an end is seen, not taken.
+TEST(SelfChecksDeathTest, ReturnOnTheRightResults) {
+  EXPECT_EXIT(
+      {
+        driver::Repeat(1, Test10Operation);
+        Test10Check();
+        Test11Preparation();
+        driver::Repeat(1'000'000, Test11Operation);
+        Test11Check();
+        Test12Operation();
+        Test12Check();
+        std::fputs("all three checks returned", stderr);
+        std::fflush(stderr);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^all three checks returned$");
 }
 
 }  // namespace

@@ -10,9 +10,12 @@ hoisted a store fails here. It also checks that the run passed its self-checks
 and that the work fields end as a complete run leaves them.
 
 usage: write_count_proof.py VALGRIND SEAMED_PROGRAM PROGRAM
+
+Exits 77 (skipped) when VALGRIND is not installed.
 """
 import glob
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -154,8 +157,15 @@ def check_loops(loops, failures):
                             f"its steps need at least {fewest}")
 
 
+SKIPPED = 77
+
+
 def main():
     valgrind, seamed, program = sys.argv[1], sys.argv[2], sys.argv[3]
+    valgrind = shutil.which(valgrind)
+    if valgrind is None:
+        print(f"{sys.argv[1]} is not installed: the write-count proof is skipped")
+        return SKIPPED
     failures = []
     # The program as shipped: the optimiser sees it whole, with nothing that
     # reads the fields at the end, so its loops are the ones that count.

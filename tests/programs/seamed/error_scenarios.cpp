@@ -1,6 +1,6 @@
 // Runs that end with a run-time error.
 #include "common_seams.h"
-#include "console/run_control.h"
+#include "console/run/run_control.h"
 #include "scenario.h"
 
 namespace benchmk::seamed {

@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/run_control.h"
+#include "console/run/run_control.h"
+#include "driver/run_speed_test.h"
 #include "scenario.h"
 
 namespace benchmk::seamed {
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(entries[i].name, argv[1]) == 0) {
       entries[i].setup();
       argv[1] = argv[0];
-      benchmk::console::ProgramStart(argc - 1, argv + 1);
+      benchmk::console::ProgramStart(argc - 1, argv + 1, benchmk::driver::RunSpeedTest);
     }
   }
   std::fprintf(stderr, "benchmk_seamed: no scenario %s\n", argv[1]);

@@ -2,7 +2,7 @@
 #include <cerrno>
 
 #include "common_seams.h"
-#include "console/run_control.h"
+#include "console/run/run_control.h"
 #include "operations/failure_stop.h"
 #include "scenario.h"
 

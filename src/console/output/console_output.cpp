@@ -1,6 +1,6 @@
-#include "console/console_output.h"
+#include "console/output/console_output.h"
 
-#include "console/console_writer.h"
+#include "console/output/console_writer.h"
 
 namespace benchmk::console {
 

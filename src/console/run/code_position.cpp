@@ -1,4 +1,4 @@
-#include "console/code_position.h"
+#include "console/run/code_position.h"
 
 #include <cstdint>
 

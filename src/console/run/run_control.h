@@ -1,24 +1,21 @@
-// Start and end of the run, run-time error reports and the stack check.
+// Start and end of the run, and run-time error reports.
 #pragma once
 
-#include <cstdint>
-
-#include "console/stack_check.h"
-
 namespace benchmk::console {
-
-// The exit status the process hands to the system when the run ends.
-extern std::uint16_t ReturnCode;
 
 // Run-time error numbers of the built-in catalogue.
 inline constexpr int kInsufficientMemory = 10;
 inline constexpr int kStackExhausted = 18;
 inline constexpr int kSystemVersionTooOld = 27;
 
-// The process entry: start steps, then the speed test. Does not return.
-[[noreturn]] void ProgramStart(int argc, char** argv);
+// The work of the run, entered once the start is done; it ends the run itself.
+using RunBody = void (*)();
 
-// Ends the run with ReturnCode (see NoteOutputFailure). Does not return.
+// The process entry: the start steps, then `run`. Does not return.
+[[noreturn]] void ProgramStart(int argc, char** argv, RunBody run);
+
+// Ends the run with the exit status its outcomes decide (exit_status.h).
+// Does not return.
 [[noreturn]] void EndRun();
 
 // Reports run-time error `number` on standard error and ends the run with 99.
@@ -26,9 +23,5 @@ inline constexpr int kSystemVersionTooOld = 27;
 // returns to `return_point`.
 [[noreturn]] void ReportRunTimeError(int number);
 [[noreturn]] void ReportRunTimeError(int number, const void* return_point);
-
-// Notes that a write to standard output failed for a reason other than a
-// reader that has gone; a run that would end with 0 then ends with 2.
-void NoteOutputFailure();
 
 }  // namespace benchmk::console

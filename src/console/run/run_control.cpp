@@ -1,20 +1,21 @@
-#include "console/run_control.h"
+#include "console/run/run_control.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdlib>
 
-#include "console/code_position.h"
-#include "console/command_line.h"
-#include "console/complete_write.h"
-#include "console/message_catalogue.h"
-#include "driver/run_speed_test.h"
+#include "console/run/code_position.h"
+#include "console/run/command_line.h"
+#include "console/run/exit_status.h"
+#include "console/run/message_catalogue.h"
+#include "console/run/stack_check.h"
+#include "platform/complete_write.h"
 #include "platform/platform.h"
 
 namespace benchmk::console {
 
-std::uint16_t ReturnCode = 0;
+ExitStatus ReturnCode = ExitStatus::kComplete;
 
 namespace {
 
@@ -25,17 +26,11 @@ static_assert(std::atomic<bool>::is_always_lock_free &&
 std::atomic<bool> termination_begun{false};
 std::atomic<bool> error_report_begun{false};
 std::atomic<bool> program_registered{false};
-std::atomic<bool> output_failed{false};
 // The return point of the call that ended the run; named by an error report.
 std::atomic<const void*> stop_location{nullptr};
 
 // The location line is message 1 with its "TMX0001: " replaced by spaces.
 constexpr std::size_t kLocationIndent = 9;
-
-int ExitStatus() {
-  if (ReturnCode != 0) return ReturnCode;  // a failed self-check or a run-time error
-  return output_failed ? 2 : 0;
-}
 
 void RecordStopLocation(const void* return_point) {
   const void* none = nullptr;
@@ -54,7 +49,7 @@ void BeginEnding(const void* return_point) {
   BeginEnding(return_point);
   const platform::Services& system = platform::Current();
   system.put_back_signal_actions();
-  system.exit_process(ExitStatus());
+  system.exit_process(static_cast<int>(ReturnCode));
   std::abort();  // only an exit entry of a test program that returned gets here
 }
 
@@ -70,12 +65,12 @@ void TerminationRoutine(int signal) {
 
 void WriteToStandardError(const char* bytes, std::size_t count) {
   // A report that cannot be written changes nothing: the run ends with 99 anyway.
-  static_cast<void>(WriteCompletely(platform::kStandardError, bytes, count));
+  static_cast<void>(platform::WriteCompletely(platform::kStandardError, bytes, count));
 }
 
 }  // namespace
 
-[[gnu::noinline]] void ProgramStart(int argc, char** argv) {
+[[gnu::noinline]] void ProgramStart(int argc, char** argv, RunBody run) {
   const platform::Services& system = platform::Current();
   // Where the command line and the stack lie. The environment is never looked at.
   platform::RecordStackLimit(__builtin_frame_address(0), argc, argv);
@@ -89,8 +84,9 @@ void WriteToStandardError(const char* bytes, std::size_t count) {
   system.catch_termination_signals(TerminationRoutine);
   TheCommandLine = ReadCommandLine(argc, argv);
   EntryStackCheck();
-  ReturnCode = 0;
-  driver::RunSpeedTest();
+  ReturnCode = ExitStatus::kComplete;
+  run();
+  EndRun();  // a run body that returns ends the run as complete
 }
 
 [[gnu::noinline]] void EndRun() { EndRunAt(__builtin_return_address(0)); }
@@ -100,7 +96,7 @@ void WriteToStandardError(const char* bytes, std::size_t count) {
 }
 
 void ReportRunTimeError(int number, const void* return_point) {
-  ReturnCode = 99;
+  RecordOutcome(ExitStatus::kRunTimeError);
   // An error raised while a report is written, or while the run ends after
   // one, adds nothing.
   if (error_report_begun.exchange(true)) EndRunAt(return_point);
@@ -118,8 +114,6 @@ void ReportRunTimeError(int number, const void* return_point) {
 
   EndRunAt(return_point);
 }
-
-void NoteOutputFailure() { output_failed = true; }
 
 void RaiseStackExhausted(const void* return_point) {
   ReportRunTimeError(kStackExhausted, return_point);

@@ -1,15 +1,13 @@
-#include "console/complete_write.h"
+#include "platform/complete_write.h"
 
 #include <cerrno>
 
-#include "platform/platform.h"
-
-namespace benchmk::console {
+namespace benchmk::platform {
 
 WriteOutcome WriteCompletely(int handle, const char* bytes, std::size_t count) {
-  const platform::Services& system = platform::Current();
+  const Services& system = Current();
   while (count > 0) {
-    const platform::WriteResult result = system.write(handle, bytes, count);
+    const WriteResult result = system.write(handle, bytes, count);
     if (result.written > 0) {
       const auto accepted = static_cast<std::size_t>(result.written);
       bytes += accepted;
@@ -19,7 +17,8 @@ WriteOutcome WriteCompletely(int handle, const char* bytes, std::size_t count) {
     // A write that accepts nothing and gives no reason would never finish.
     if (result.written == 0) return WriteOutcome::kFailed;
     const int error = result.error;
-    if (error == EPIPE) return WriteOutcome::kReaderGone;
+    // A pipe whose reader has closed it, or a socket whose peer has reset it.
+    if (error == EPIPE || error == ECONNRESET) return WriteOutcome::kReaderGone;
     if (error == EAGAIN || error == EWOULDBLOCK) {
       system.await_writable(handle);
     } else if (error != EINTR) {
@@ -29,4 +28,4 @@ WriteOutcome WriteCompletely(int handle, const char* bytes, std::size_t count) {
   return WriteOutcome::kComplete;
 }
 
-}  // namespace benchmk::console
+}  // namespace benchmk::platform

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <span>
 
-#include "console/console_output.h"
+#include "console/output/console_output.h"
 
 namespace benchmk::console {
 

@@ -1,4 +1,4 @@
-#include "console/number_item.h"
+#include "console/output/number_item.h"
 
 #include <cassert>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "console/message_catalogue.h"
+#include "console/run/message_catalogue.h"
 
 #include <array>
 

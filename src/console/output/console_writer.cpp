@@ -1,11 +1,12 @@
-#include "console/console_writer.h"
+#include "console/output/console_writer.h"
 
 #include <cstring>
 #include <string_view>
 
-#include "console/complete_write.h"
-#include "console/number_item.h"
-#include "console/run_control.h"
+#include "console/output/number_item.h"
+#include "console/run/exit_status.h"
+#include "console/run/run_control.h"
+#include "platform/complete_write.h"
 #include "platform/platform.h"
 
 namespace benchmk::console {
@@ -26,8 +27,9 @@ void ConsoleWriter::SetUp(const void* caller) {
 }
 
 void ConsoleWriter::Write(const char* bytes, std::size_t count) {
-  if (WriteCompletely(platform::kStandardOutput, bytes, count) == WriteOutcome::kFailed) {
-    NoteOutputFailure();
+  if (platform::WriteCompletely(platform::kStandardOutput, bytes, count) ==
+      platform::WriteOutcome::kFailed) {
+    RecordOutcome(ExitStatus::kReportIncomplete);
   }
 }
 

@@ -3,11 +3,13 @@
 
 #include <cstddef>
 
-namespace benchmk::console {
+#include "platform/platform.h"
+
+namespace benchmk::platform {
 
 enum class WriteOutcome {
   kComplete,    // every byte was accepted
-  kReaderGone,  // a pipe whose reader has gone: the bytes are lost, which is no fault of the run
+  kReaderGone,  // a pipe or socket whose reader has gone: the bytes are lost, no fault of the run
   kFailed,      // any other failure (a full disk, an I/O error): the rest of the bytes are lost
 };
 
@@ -16,4 +18,4 @@ enum class WriteOutcome {
 // for now on a non-blocking handle). Nothing is written about a failure.
 WriteOutcome WriteCompletely(int handle, const char* bytes, std::size_t count);
 
-}  // namespace benchmk::console
+}  // namespace benchmk::platform
