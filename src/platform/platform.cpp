@@ -7,8 +7,8 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
 
+#include "platform/clock.h"
 #include "platform/program_memory.h"
 #include "platform/signal_actions.h"
 
@@ -35,14 +35,6 @@ int TerminalColumns(int handle) {
   return size.ws_col;
 }
 
-ClockReading ReadClock() {
-  struct timespec now {};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  struct tm local {};
-  ::localtime_r(&now.tv_sec, &local);
-  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 10'000'000)};
-}
-
 void* ObtainBlock(std::size_t size) { return std::calloc(1, size); }
 
 int SystemMajorVersion() {
@@ -57,12 +49,14 @@ constexpr Services kReal{WriteBytes,
                          AwaitWritable,
                          IsTerminal,
                          TerminalColumns,
+                         ReadRealTime,
+                         FixUtcOffset,
                          ReadClock,
                          ObtainBlock,
                          SystemMajorVersion,
                          StackAreaSize,
                          ProgramCode,
-                         IgnoreBrokenPipe,
+                         IgnoreWriteSignals,
                          CatchTerminationSignals,
                          PutBackSignalActions,
                          EndBySignal,

@@ -1,7 +1,7 @@
 // The thin layer between the program and the operating system.
 //
 // Everything the program asks of the system (writes to its output handles, the
-// terminal, the clock, the console's working block, the system version, the
+// terminal, the clock and the zone setting, the console's working block, the system version, the
 // stack, signals, the end of the process) goes through the table returned by
 // Current(). The program installs the real calls; a test program replaces
 // single entries to drive one path of a run (a refused block, a failing write,
@@ -23,6 +23,13 @@ struct ClockReading {
   int minutes;     // 0 to 59
   int seconds;     // 0 to 59
   int hundredths;  // 0 to 99, truncated
+};
+
+// A reading of the real-time clock: seconds since the epoch (UTC) and the
+// nanoseconds of the current second.
+struct RealTime {
+  std::int64_t seconds;
+  std::int64_t nanoseconds;  // 0 to 999,999,999
 };
 
 // Outcome of one write call: bytes accepted, or the error number the system gave.
@@ -50,7 +57,12 @@ struct Services {
   bool (*is_terminal)(int handle);
   // The terminal's width in columns, or 0 when it cannot be learnt.
   int (*terminal_columns)(int handle);
-  // The local time of day from the real-time clock.
+  // The real-time clock.
+  RealTime (*read_real_time)();
+  // Looks up the UTC offset of the system's zone in force now, once, at start;
+  // the local time of day is then worked out with it for the whole run.
+  void (*fix_utc_offset)();
+  // The local time of day: read_real_time at the offset fixed at start.
   ClockReading (*read_clock)();
   // The console's working block; nullptr when the system refuses it.
   void* (*obtain_block)(std::size_t size);
@@ -60,9 +72,10 @@ struct Services {
   std::size_t (*stack_area_size)();
   // Where the program's own code lies.
   CodeRange (*program_code)();
-  // Makes a write to a pipe whose reader has gone fail with EPIPE instead of
-  // ending the process; keeps the action it replaces.
-  void (*ignore_broken_pipe)();
+  // Makes a write fail with an error instead of ending the process: to a pipe
+  // whose reader has gone (EPIPE), or past the file-size limit (EFBIG).
+  // Keeps the actions it replaces.
+  void (*ignore_write_signals)();
   // Has `routine` called when the process is ended from outside (SIGINT,
   // SIGTERM, SIGHUP); a signal that the starting process set to be ignored
   // stays ignored. Keeps the actions it replaces.

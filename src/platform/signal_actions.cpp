@@ -19,8 +19,12 @@ struct KeptAction {
   bool kept;
 };
 
-// SIGPIPE first, then the termination signals.
-std::array<KeptAction, 1 + kTerminationSignals.size()> kept_actions{};
+// The signals a failed write would end the process by: a pipe whose reader
+// has gone, a file past the file-size limit.
+constexpr std::array kWriteSignals{SIGPIPE, SIGXFSZ};
+
+// The write signals first, then the termination signals.
+std::array<KeptAction, kWriteSignals.size() + kTerminationSignals.size()> kept_actions{};
 
 void Replace(KeptAction& slot, int signal, const struct sigaction& action) {
   slot.signal = signal;
@@ -29,11 +33,13 @@ void Replace(KeptAction& slot, int signal, const struct sigaction& action) {
 
 }  // namespace
 
-void IgnoreBrokenPipe() {
+void IgnoreWriteSignals() {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   ::sigemptyset(&ignore.sa_mask);
-  Replace(kept_actions[0], SIGPIPE, ignore);
+  for (std::size_t i = 0; i < kWriteSignals.size(); ++i) {
+    Replace(kept_actions[i], kWriteSignals[i], ignore);
+  }
 }
 
 void CatchTerminationSignals(SignalRoutine routine) {
@@ -50,7 +56,7 @@ void CatchTerminationSignals(SignalRoutine routine) {
     if (::sigaction(signal, nullptr, &inherited) != 0 || inherited.sa_handler == SIG_IGN) {
       continue;
     }
-    Replace(kept_actions[1 + i], signal, catching);
+    Replace(kept_actions[kWriteSignals.size() + i], signal, catching);
   }
 }
 

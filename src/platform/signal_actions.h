@@ -5,7 +5,7 @@
 
 namespace benchmk::platform {
 
-void IgnoreBrokenPipe();
+void IgnoreWriteSignals();
 void CatchTerminationSignals(SignalRoutine routine);
 void PutBackSignalActions();
 [[noreturn]] void EndBySignal(int signal);

@@ -2,7 +2,14 @@
 // output and standard error.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +44,35 @@ ProcessOptions SignalAfter(int signal, int delay_ms, std::vector<int> ignored = 
   return options;
 }
 
+ProcessOptions FileSizeLimit(const std::string& path, long bytes) {
+  ProcessOptions options = OutputTo(path);
+  options.file_size_limit = bytes;
+  return options;
+}
+
+// A TCP connection on the loopback whose far end has reset it: a write to
+// the returned descriptor fails with ECONNRESET.
+int ConnectionResetByPeer() {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ::bind(listener, reinterpret_cast<sockaddr*>(&address), length);
+  ::listen(listener, 1);
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  const int near_end = ::socket(AF_INET, SOCK_STREAM, 0);
+  ::connect(near_end, reinterpret_cast<sockaddr*>(&address), length);
+  const int far_end = ::accept(listener, nullptr, nullptr);
+  const linger abort_on_close{1, 0};
+  ::setsockopt(far_end, SOL_SOCKET, SO_LINGER, &abort_on_close, sizeof abort_on_close);
+  ::close(far_end);
+  ::close(listener);
+  pollfd reset{near_end, POLLOUT, 0};
+  ::poll(&reset, 1, 1000);  // the reset has arrived once the near end reports it
+  return near_end;
+}
+
 int LineCount(const std::string& text) {
   int lines = 0;
   for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
@@ -68,9 +104,14 @@ TEST(RunEnding, OutputThatCannotBeWrittenEndsWithTwoUnlessSomethingWeightierEnde
     int status;
     bool report_on_standard_error;
   };
+  const std::string limited_file = ::testing::TempDir() + "benchmk-file-size-limit";
+  ProcessOptions reset_connection;
+  reset_connection.output_descriptor = ConnectionResetByPeer();
   const std::vector<Case> cases = {
       {"disk full", testing::ProgramPath(), {}, OutputTo("/dev/full"), 2, false},
+      {"file-size limit", testing::ProgramPath(), {}, FileSizeLimit(limited_file, 1000), 2, false},
       {"reader gone", testing::ProgramPath(), {}, ReaderGone(), 0, false},
+      {"connection reset", testing::ProgramPath(), {}, reset_connection, 0, false},
       {"I/O error", SeamedPath(), {"failing-output"}, {}, 2, false},
       {"then a failed self-check",
        SeamedPath(),
@@ -86,6 +127,8 @@ TEST(RunEnding, OutputThatCannotBeWrittenEndsWithTwoUnlessSomethingWeightierEnde
     EXPECT_EQ(outcome.status, c.status) << c.what;
     EXPECT_EQ(outcome.standard_error.empty(), !c.report_on_standard_error) << c.what;
   }
+  ::close(reset_connection.output_descriptor);
+  std::remove(limited_file.c_str());
 }
 
 TEST(RunEnding, WritesCutShortStillDeliverTheWholeReport) {

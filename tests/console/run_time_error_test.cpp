@@ -80,6 +80,33 @@ std::vector<std::string> FunctionsHolding(std::uint32_t offset) {
   return holding;
 }
 
+// The mnemonics of the seamed program's instructions that start at `offset`
+// from the start of the executable image (its low 16 bits), as the
+// disassembler shows them.
+std::vector<std::string> InstructionsAt(std::uint32_t offset) {
+  const ProcessOutcome symbols = RunProcess(BENCHMK_NM, {"--defined-only", SeamedPath()});
+  std::uint64_t image_start = 0;
+  std::istringstream symbol_lines(symbols.standard_output);
+  for (std::string address, type, name; symbol_lines >> address >> type >> name;) {
+    if (name == "__executable_start") image_start = std::stoull(address, nullptr, 16);
+  }
+  const ProcessOutcome listing =
+      RunProcess(BENCHMK_OBJDUMP, {"-d", "--no-show-raw-insn", SeamedPath()});
+  std::vector<std::string> found;
+  std::istringstream lines(listing.standard_output);
+  for (std::string line; std::getline(lines, line);) {
+    // "  4011a6:\tcall   *%rbp", or with spaces before the tab.
+    std::istringstream fields(line);
+    std::string address, mnemonic;
+    if (!(fields >> address >> mnemonic) || address.size() < 2 || address.back() != ':') continue;
+    address.pop_back();
+    if (address.find_first_not_of("0123456789abcdef") != std::string::npos) continue;
+    if (((std::stoull(address, nullptr, 16) - image_start) & 0xFFFF) != offset) continue;
+    found.push_back(mnemonic);
+  }
+  return found;
+}
+
 TEST(RunTimeError, ReportsOnStandardErrorOnlyAndEndsWith99) {
   struct Case {
     const char* scenario;
@@ -88,6 +115,8 @@ TEST(RunTimeError, ReportsOnStandardErrorOnlyAndEndsWith99) {
     // link-time optimisation may inline the one into the other.
     const char* called_from;
     const char* or_inlined_into = nullptr;
+    // The lines of the report written before the error, if it comes in a test.
+    int report_lines = 0;
   };
   const std::vector<Case> cases = {
       {"refused-block",
@@ -95,6 +124,10 @@ TEST(RunTimeError, ReportsOnStandardErrorOnlyAndEndsWith99) {
        "         Error detected at offset XXXX in segment 00 of program BENCHMK \r\n",
        "benchmk::driver::RunSpeedTest()",
        "benchmk::console::ProgramStart(int, char**, void (*)())"},
+      {"stack-short-in-test-12",
+       "\r\nTMX0018: Stack exhausted\r\n"
+       "         Error detected at offset XXXX in segment 00 of program BENCHMK \r\n",
+       "benchmk::operations::Test12Operation()", "benchmk::driver::Repeat(int, void (*)())", 16},
       {"small-stack",
        "\r\nTMX0018: Stack exhausted\r\n"
        "         Error detected at offset XXXX in segment 00 of program BENCHMK \r\n",
@@ -113,7 +146,9 @@ TEST(RunTimeError, ReportsOnStandardErrorOnlyAndEndsWith99) {
     const ProcessOutcome outcome = RunProcess(SeamedPath(), {c.scenario});
     EXPECT_TRUE(outcome.exited) << c.scenario;
     EXPECT_EQ(outcome.status, 99) << c.scenario;
-    EXPECT_EQ(outcome.standard_output, "") << c.scenario;
+    EXPECT_EQ(std::count(outcome.standard_output.begin(), outcome.standard_output.end(), '\n'),
+              c.report_lines)
+        << c.scenario;
     EXPECT_EQ(WithOffsetMasked(outcome.standard_error), c.report) << c.scenario;
     if (c.called_from == nullptr) continue;
     const std::optional<std::uint32_t> offset = ReportedOffset(outcome.standard_error);
@@ -129,6 +164,17 @@ TEST(RunTimeError, ReportsOnStandardErrorOnlyAndEndsWith99) {
     EXPECT_TRUE(holds(c.called_from) || holds(c.or_inlined_into))
         << c.scenario << ": offset " << std::hex << *offset << " lies in "
         << ::testing::PrintToString(functions);
+    // The offset is the first byte of the call, whatever its form.
+    const std::vector<std::string> instructions = InstructionsAt(*offset);
+    EXPECT_TRUE(std::any_of(instructions.begin(), instructions.end(),
+                            [](const std::string& mnemonic) {
+                              return mnemonic.rfind("call", 0) == 0 ||
+                                     mnemonic.rfind("bl", 0) == 0 ||
+                                     mnemonic.rfind("bas", 0) == 0 ||
+                                     mnemonic.rfind("bras", 0) == 0;
+                            }))
+        << c.scenario << ": offset " << std::hex << *offset << " starts "
+        << ::testing::PrintToString(instructions);
   }
 }
 

@@ -38,6 +38,7 @@ TEST(FailurePaths, AFailedCheckWritesItsLinesAndEndsTheRunWithStatusOne) {
   const Case cases[] = {
       // Test 10 fails between its loops: no result line of its own.
       {"tally-check-fails", 9, {"Compiler Fehler"}},
+      {"tally-check-fails-high", 9, {"Compiler Fehler"}},
       {"count-check-fails", 11, {"Compiler Fehler"}},
       {"root-check-fails",
        12,

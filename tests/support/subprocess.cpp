@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -33,7 +34,8 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
   int out_pipe[2] = {-1, -1};
   int err_pipe[2] = {-1, -1};
   if (::pipe(err_pipe) != 0) return outcome;
-  if (options.output_path.empty() && ::pipe(out_pipe) != 0) return outcome;
+  const bool capture = options.output_path.empty() && options.output_descriptor < 0;
+  if (capture && ::pipe(out_pipe) != 0) return outcome;
   if (options.closed_pipe) {
     // The reader is gone before the child exists, so its first write already
     // finds no reader (no race with the child filling the pipe's buffer).
@@ -48,7 +50,9 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
 
   const pid_t child = ::fork();
   if (child == 0) {
-    if (!options.output_path.empty()) {
+    if (options.output_descriptor >= 0) {
+      ::dup2(options.output_descriptor, 1);
+    } else if (!options.output_path.empty()) {
       const int fd = ::open(options.output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(fd, 1);
       ::close(fd);
@@ -63,12 +67,17 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
     // The program must not inherit an ignored SIGPIPE from the test runner.
     ::signal(SIGPIPE, SIG_DFL);
     for (int signal : options.ignored_signals) ::signal(signal, SIG_IGN);
+    if (options.file_size_limit > 0) {
+      const auto limit = static_cast<rlim_t>(options.file_size_limit);
+      const rlimit file_size{limit, limit};
+      ::setrlimit(RLIMIT_FSIZE, &file_size);
+    }
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
 
   int out_fd = -1;
-  if (options.output_path.empty()) {
+  if (capture) {
     ::close(out_pipe[1]);
     out_fd = out_pipe[0];
   }

@@ -17,10 +17,14 @@ struct ProcessOutcome {
 
 struct ProcessOptions {
   // Where standard output goes: captured through a pipe unless a path is given
-  // (a file or device such as /dev/full), or closed_pipe is set (a pipe whose
-  // reader has gone before the program starts).
+  // (a file or device such as /dev/full) or a descriptor, or closed_pipe is set
+  // (a pipe whose reader has gone before the program starts).
   std::string output_path;
   bool closed_pipe = false;
+  // When >= 0, standard output is this descriptor of the caller (a socket, say).
+  int output_descriptor = -1;
+  // When > 0, the most bytes a file may grow to (RLIMIT_FSIZE, as `ulimit -f` sets it).
+  long file_size_limit = 0;
   // When > 0, this signal is sent once the child has run for delay_ms and
   // has written something to a captured standard output (its run is under way).
   int send_signal = 0;

@@ -2,22 +2,12 @@
 
 #include <cstdint>
 
+#include "console/run/call_start.h"
 #include "platform/platform.h"
 
 namespace benchmk::console {
 
 namespace {
-
-// A return point lies just after its call; the location names the call's
-// first byte. A direct call is 5 bytes on x86-64 and every instruction 4 on
-// AArch64; elsewhere the byte before the return point is still inside the call.
-#if defined(__x86_64__)
-constexpr std::uintptr_t kCallLength = 5;
-#elif defined(__aarch64__)
-constexpr std::uintptr_t kCallLength = 4;
-#else
-constexpr std::uintptr_t kCallLength = 1;
-#endif
 
 constexpr std::string_view kProgramName = "BENCHMK ";
 constexpr std::string_view kProgramNotFound = "********";
@@ -41,8 +31,8 @@ void PutText(char* out, std::string_view text) {
 
 LocationInserts::LocationInserts(const void* return_point, bool program_registered) {
   const auto returns_to = reinterpret_cast<std::uintptr_t>(return_point);
-  const std::uintptr_t call = returns_to >= kCallLength ? returns_to - kCallLength : 0;
   const platform::CodeRange code = platform::Current().program_code();
+  const std::uintptr_t call = CallStart(returns_to, code);
   const bool in_code = call >= code.begin && call < code.end;
   // A program of more than 64 KiB of code shows the low four digits of the offset.
   const std::uintptr_t offset = in_code ? call - code.begin : call;

@@ -72,17 +72,23 @@ void WriteToStandardError(const char* bytes, std::size_t count) {
 
 [[gnu::noinline]] void ProgramStart(int argc, char** argv, RunBody run) {
   const platform::Services& system = platform::Current();
-  // Where the command line and the stack lie. The environment is never looked at.
+  // Where the command line and the stack lie. The program itself never looks
+  // at the environment.
   platform::RecordStackLimit(__builtin_frame_address(0), argc, argv);
   // Before anything can be written, the error report of the version check
-  // included: a reader that has gone must not end the process.
-  system.ignore_broken_pipe();
+  // included: a reader that has gone, or a file-size limit, must not end the
+  // process; the write fails instead.
+  system.ignore_write_signals();
   if (system.system_major_version() == 0) ReportRunTimeError(kSystemVersionTooOld);
-  // No handler for division faults: this system cannot pass over a faulting
-  // division and resume, and the field services never divide by zero.
+  // No handler for division faults: the operating system cannot pass over a
+  // faulting division and resume, and the field services never divide by zero.
   program_registered = true;
   system.catch_termination_signals(TerminationRoutine);
   TheCommandLine = ReadCommandLine(argc, argv);
+  // The local time's offset from UTC, once, before the first line: the C
+  // library reads the zone setting (TZ, the zone file) here and never inside
+  // a timed stretch, and the offset holds for the whole run.
+  system.fix_utc_offset();
   EntryStackCheck();
   ReturnCode = ExitStatus::kComplete;
   run();

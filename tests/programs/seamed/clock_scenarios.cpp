@@ -1,5 +1,10 @@
-// Runs whose clock is fixed, so that their output is always the same.
+// Runs whose clock is fixed, so that their output is always the same, or
+// whose real-time clock is replaced below the conversion to local time.
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 #include "common_seams.h"
 #include "scenario.h"
@@ -18,6 +23,39 @@ Registration slow_clock("slow-clock", [] {
     const timespec pause{0, 20'000'000};
     ::nanosleep(&pause, nullptr);
     return FixedClock();
+  };
+});
+
+// A real-time clock that starts a few seconds before a change of the zone's
+// UTC offset and moves on by a quarter of a second at every reading, so the
+// change falls inside a test: every stretch is 0,25 s long whatever the offset.
+std::int64_t quarter_seconds = 0;
+platform::RealTime QuarterSecondSteps() {
+  const std::int64_t now = quarter_seconds++;
+  return {now / 4, now % 4 * 250'000'000};
+}
+
+// 2026-03-29 01:00 UTC and 2026-10-25 01:00 UTC: summer time starts and ends
+// in central Europe. The first reading fixes the offset at start.
+constexpr std::int64_t kSummerTimeStarts = 1'774'746'000;
+constexpr std::int64_t kSummerTimeEnds = 1'792'890'000;
+
+Registration summer_time_starts("summer-time-starts", [] {
+  quarter_seconds = (kSummerTimeStarts - 5) * 4;
+  Current().read_real_time = QuarterSecondSteps;
+});
+Registration summer_time_ends("summer-time-ends", [] {
+  quarter_seconds = (kSummerTimeEnds - 5) * 4;
+  Current().read_real_time = QuarterSecondSteps;
+});
+
+// The real-time clock read by a system call of its own, which a trace of the
+// run shows (the usual call is answered without entering the kernel).
+Registration visible_clock("visible-clock", [] {
+  Current().read_real_time = [] {
+    struct timespec now {};
+    ::syscall(SYS_clock_gettime, CLOCK_REALTIME, &now);
+    return platform::RealTime{now.tv_sec, now.tv_nsec};
   };
 });
 

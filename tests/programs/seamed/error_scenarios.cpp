@@ -1,4 +1,6 @@
 // Runs that end with a run-time error.
+#include <cstdint>
+
 #include "common_seams.h"
 #include "console/run/run_control.h"
 #include "scenario.h"
@@ -17,6 +19,21 @@ Registration refused_block("refused-block", [] {
 // Error 18 at entry: a stack area far smaller than the program's requirement.
 Registration small_stack("small-stack",
                          [] { Current().stack_area_size = [] { return std::size_t{512}; }; });
+
+// Error 18 inside test 12's operation loop: from its first stamp on, the
+// stack limit lies above the driver's frame, so the stack check of the root's
+// services (the only checks after the start) fails on their first call. The error is then
+// reached through the loop's indirect call of the operation.
+Registration stack_short_in_test_12("stack-short-in-test-12", [] {
+  Current().read_clock = [] {
+    static int reads = 0;
+    constexpr int kTest12FirstStamp = 33;
+    if (++reads == kTest12FirstStamp) {
+      platform::stack_limit = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) + 4096;
+    }
+    return FixedClock();
+  };
+});
 
 // Error 27 in the start, before the program is registered.
 Registration system_version_zero("system-version-zero",

@@ -37,9 +37,13 @@ void PlantAt(int read, void (*what)()) {
   platform::Current().read_clock = ClockThatPlants;
 }
 
-// The count one short, after the operation loop and before the tally check.
+// The count one short, or one over, after the operation loop and before the
+// tally check.
 Registration tally_check_fails("tally-check-fails", [] {
   PlantAt(kTest10SecondStamp, [] { StoreBinary(operations::StartSelector, std::int32_t{19'999}); });
+});
+Registration tally_check_fails_high("tally-check-fails-high", [] {
+  PlantAt(kTest10SecondStamp, [] { StoreBinary(operations::StartSelector, std::int32_t{20'001}); });
 });
 
 Registration count_check_fails("count-check-fails", [] {
