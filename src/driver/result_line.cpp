@@ -8,8 +8,6 @@ namespace benchmk::driver {
 
 namespace {
 
-constexpr std::int32_t kHundredthsPerDay = 8'640'000;
-
 // Edit patterns, left to right: 'Z' a digit shown as a space while it and every
 // digit to its left are zero, '9' a digit always shown, '.' a thousands point
 // shown as a space while every digit to its left is zero, ',' the decimal comma.

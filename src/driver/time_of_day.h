@@ -5,6 +5,9 @@
 
 namespace benchmk::driver {
 
+// A day of the time-of-day clock, in hundredths of a second.
+inline constexpr std::int32_t kHundredthsPerDay = 8'640'000;
+
 // Eight digit characters: hours, minutes, seconds and hundredths, two each.
 struct TimeOfDay {
   char digits[8];

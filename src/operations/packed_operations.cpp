@@ -21,10 +21,10 @@ static_assert(sizeof ElementTable == 10'000, "50 rows of 50 four-byte elements, 
 // +456 in a field of four declared digits.
 constexpr PackedDecimal<3> kPacked456{{0x00, 0x45, 0x6C}};
 
-// Element (row, column), both counted from 1, of the table laid out row after row.
+// Element (row, column), both counted from 1.
 Fullword& Element(std::int32_t row, std::int32_t column) {
   assert(row >= 1 && row <= kTableRows && column >= 1 && column <= kTableColumns);
-  return ElementTable[static_cast<std::size_t>((row - 1) * kTableColumns + (column - 1))];
+  return ElementTable[ElementIndex(row, column)];
 }
 
 }  // namespace

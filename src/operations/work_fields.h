@@ -32,6 +32,11 @@ extern PackedDecimal<5> PackedTotal;   // s9(8), starts +0
 inline constexpr int kTableRows = 50;
 inline constexpr int kTableColumns = 50;
 extern Fullword ElementTable[kTableRows * kTableColumns];  // unsigned, scale 2
+// The index in ElementTable of element (row, column), both counted from 1:
+// the table is laid out row after row.
+constexpr std::size_t ElementIndex(int row, int column) {
+  return static_cast<std::size_t>((row - 1) * kTableColumns + (column - 1));
+}
 extern Fullword TableIndex;                                // starts 35
 extern Doubleword ScaledDividend;                          // test 8's intermediate
 

@@ -64,7 +64,7 @@ inline Bytes Repeated(const Bytes& piece, int times) {
 
 // Byte offset of element (row, column), both from 1, in the table.
 constexpr std::size_t ElementOffset(int row, int column) {
-  return static_cast<std::size_t>(((row - 1) * kTableColumns + (column - 1)) * 4);
+  return ElementIndex(row, column) * sizeof(Fullword);
 }
 
 // Saves every work field on construction and puts it back on destruction.

@@ -66,6 +66,8 @@ EXPECTED_FIELDS = {
     "MarkerWord": le(1, 4),
     "PackedAddend": "00 45 6C",
     "PackedTotal": "18 24 00 00 0C",    # 456 x 400,000
+    "LongText": hexbytes(bytes(20_000)),
+    "StringSources": hexbytes(b"".join(letter + b" " * 131 for letter in (b"A", b"B", b"C", b"D", b"E"))),
     "Element(6,8)": le(123_456_700, 4),
     "Element(8,6)": le(765_432_100, 4),
     "Element(7,7)": le(16, 4),

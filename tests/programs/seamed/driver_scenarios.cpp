@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "driver/time_of_day.h"
 #include "platform/platform.h"
 #include "scenario.h"
 
@@ -20,7 +21,7 @@ int elapsed = 0;
 platform::ClockReading SteppingClock() {
   ++clock_reads;
   elapsed += clock_reads * clock_reads;
-  const int now = (start_hundredths + elapsed) % 8'640'000;
+  const int now = (start_hundredths + elapsed) % driver::kHundredthsPerDay;
   return {now / 360'000, now / 6'000 % 60, now / 100 % 60, now % 100};
 }
 
@@ -40,7 +41,7 @@ Registration stepping("stepping-clock", [] {
 
 // The same clock, started just before midnight, so that a test runs across it.
 Registration midnight("midnight-clock", [] {
-  start_hundredths = 8'640'000 - 6'000;  // midnight falls inside test 9
+  start_hundredths = driver::kHundredthsPerDay - 6'000;  // midnight falls inside test 9
   platform::Current().read_clock = SteppingClock;
   platform::Current().exit_process = ExitReportingReads;
 });

@@ -3,8 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <span>
+#include <string_view>
+#include <tuple>
 
 #include "fields/representations.h"
+#include "operations/work_field_access.h"
 #include "operations/work_fields.h"
 #include "platform/platform.h"
 #include "scenario.h"
@@ -55,37 +59,25 @@ Registration root_check_fails("root-check-fails", [] {
   PlantAt(kTest12ThirdStamp, [] { StoreBinary(operations::RootResult, std::int16_t{7}); });
 });
 
-void ReportField(const char* name, const void* field, std::size_t length) {
-  std::fprintf(stderr, "%s", name);
-  const auto* bytes = static_cast<const unsigned char*>(field);
-  for (std::size_t i = 0; i < length; ++i) std::fprintf(stderr, " %02X", bytes[i]);
+void ReportField(std::string_view name, std::span<const std::uint8_t> bytes) {
+  std::fprintf(stderr, "%.*s", static_cast<int>(name.size()), name.data());
+  for (const std::uint8_t byte : bytes) std::fprintf(stderr, " %02X", byte);
   std::fprintf(stderr, "\n");
 }
 
-template <typename Field>
-void ReportField(const char* name, const Field& field) {
-  ReportField(name, &field, sizeof field);
-}
-
 // At the end of the run, before the process ends: each work field on a line of
-// standard error, its name and then its bytes in hexadecimal, first byte first.
+// standard error, its name and then its bytes in hexadecimal, first byte first;
+// then the three elements of the table that test 8 uses, by themselves.
 void ReportFieldsThenExit(int status) {
   using namespace operations;
-  ReportField("StartSelector", StartSelector);
-  ReportField("WorkHalfword", WorkHalfword);
-  ReportField("HalfwordTable", HalfwordTable);
-  ReportField("WorkFullword", WorkFullword);
-  ReportField("WorkDoubleword", WorkDoubleword);
-  ReportField("MarkerWord", MarkerWord);
-  ReportField("PackedAddend", PackedAddend);
-  ReportField("PackedTotal", PackedTotal);
-  ReportField("Element(6,8)", ElementTable[5 * kTableColumns + 7]);
-  ReportField("Element(8,6)", ElementTable[7 * kTableColumns + 5]);
-  ReportField("Element(7,7)", ElementTable[6 * kTableColumns + 6]);
-  ReportField("TableIndex", TableIndex);
-  ReportField("Text4", Text4);
-  ReportField("StringTarget", StringTarget);
-  ReportField("RootResult", RootResult);
+  for (const testing::WorkField& field : testing::AllWorkFields()) {
+    ReportField(field.name, field.bytes);
+  }
+  for (const auto& [name, row, column] :
+       {std::tuple{"Element(6,8)", 6, 8}, std::tuple{"Element(8,6)", 8, 6},
+        std::tuple{"Element(7,7)", 7, 7}}) {
+    ReportField(name, {ElementTable[ElementIndex(row, column)].bytes, sizeof(Fullword)});
+  }
   platform::RealServices().exit_process(status);
 }
 
