@@ -32,7 +32,7 @@ std::int32_t IterationCount = 0;
 
 void RunTest(const TestCase& test) {
   TimeOfDay t1{}, t2{}, t3{};
-  if (test.iterations != 0) IterationCount = test.iterations;
+  TakeIterationCount(test, IterationCount);
   PlaceTestNumber(TheResultLine, test.number);
   if (test.preparation != nullptr) test.preparation();
 

@@ -23,6 +23,12 @@ struct TestCase {
 
 inline constexpr int kTestCount = 13;
 
+// Sets `count`, the count the previous test ran with, to the count `test` runs
+// with: its own, unless it sets none (0) and so runs with the previous one.
+constexpr void TakeIterationCount(const TestCase& test, std::int32_t& count) {
+  if (test.iterations != 0) count = test.iterations;
+}
+
 // The tests in the order they run.
 std::span<const TestCase, kTestCount> TestCases();
 

@@ -1,11 +1,21 @@
 #!/bin/sh
-# Installing into a fresh prefix puts the program in bin/ and its manual page
-# in share/man/man1/, and the installed program runs.
+# Installing into a fresh prefix puts the program in bin/, its gzipped manual
+# page in share/man/man1/ and its copyright and changelog in share/doc/benchmk/,
+# and the installed program runs; likewise for the companion when it is built.
 set -eu
 build=$1
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
-test -x "$prefix/bin/benchmk"
-test -f "$prefix/share/man/man1/benchmk.1"
+programs=benchmk
+if [ -x "$build/benchmk-ns" ]; then programs="benchmk benchmk-ns"; fi
+for program in $programs; do
+  test -x "$prefix/bin/$program"
+  gzip -t "$prefix/share/man/man1/$program.1.gz"
+  test -f "$prefix/share/doc/$program/copyright"
+  gzip -t "$prefix/share/doc/$program/changelog.gz"
+done
 "$prefix/bin/benchmk" | grep -q 'Stringoperationen'
+if [ -x "$prefix/bin/benchmk-ns" ]; then
+  "$prefix/bin/benchmk-ns" --benchmark_filter=Test13/net | grep -q 'Test13/net'
+fi

@@ -1,0 +1,135 @@
+# Manual pages, package documents and the Debian packages.
+#
+# Every installed file belongs to one of two components, and each component is
+# one Debian package:
+#   benchmk     the program, its manual page, copyright and changelog;
+#   benchmk-ns  the companion (when Google Benchmark was found), likewise.
+# From the Release build in build/, one command writes both packages there:
+#   cmake --build build --target package
+# (the same as: cpack --config build/CPackConfig.cmake, run in build/).
+
+include(GNUInstallDirs)
+
+set(BENCHMK_PACKAGES benchmk)
+if(TARGET benchmk_ns)
+  list(APPEND BENCHMK_PACKAGES benchmk-ns)
+endif()
+
+# The changelog's latest entry is the release being built: a new version in
+# project() needs an entry of its own.
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog BENCHMK_CHANGELOG_TOP LIMIT_COUNT 1)
+string(REPLACE "." "\\." BENCHMK_VERSION_PATTERN ${PROJECT_VERSION})
+if(NOT BENCHMK_CHANGELOG_TOP MATCHES "^benchmk \\(${BENCHMK_VERSION_PATTERN}\\) ")
+  message(WARNING "packaging/changelog: the latest entry is not for version ${PROJECT_VERSION}")
+endif()
+
+# Gzipped copies, made at build time with -9n: no name or time stamp inside,
+# so the same source gives the same bytes in every build.
+find_program(BENCHMK_GZIP gzip REQUIRED)
+set(BENCHMK_GZIPPED)
+function(benchmk_gzip source output)
+  get_filename_component(directory ${output} DIRECTORY)
+  string(REGEX REPLACE "\\.gz$" "" plain ${output})
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${directory}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${plain}
+    COMMAND ${BENCHMK_GZIP} -9nf ${plain}
+    DEPENDS ${source}
+    COMMENT "Compressing ${output}"
+    VERBATIM)
+  set(BENCHMK_GZIPPED ${BENCHMK_GZIPPED} ${output} PARENT_SCOPE)
+endfunction()
+
+foreach(package IN LISTS BENCHMK_PACKAGES)
+  set(staged ${PROJECT_BINARY_DIR}/packaging/${package})
+  benchmk_gzip(${PROJECT_SOURCE_DIR}/doc/${package}.1 ${staged}/${package}.1.gz)
+  benchmk_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog ${staged}/changelog.gz)
+  install(FILES ${staged}/${package}.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${package})
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${staged}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${package})
+endforeach()
+add_custom_target(benchmk_documents ALL DEPENDS ${BENCHMK_GZIPPED})
+
+# --- CPack: one .deb per component ---------------------------------------
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME benchmk)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "the benchmk authors")
+set(CPACK_PACKAGE_CONTACT "benchmk authors <benchmk-authors@users.noreply.example>")
+set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR})
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL ${BENCHMK_PACKAGES})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # <package>_<version>_<architecture>.deb
+set(CPACK_DEBIAN_PACKAGE_SOURCE benchmk)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+set(CPACK_DEBIAN_BENCHMK_PACKAGE_NAME benchmk)
+set(CPACK_DEBIAN_BENCHMK_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_BENCHMK_DESCRIPTION
+  "speed test for operations on fixed-format record fields
+benchmk times thirteen small operations on record fields of fixed layout:
+stores and additions on 16-, 32- and 64-bit binary fields and on a table of
+ten halfwords, a packed-decimal addition, a scaled division of fixed-point
+table elements, the replacement of spaces in a 4-character field, the count
+of a 20,000-character field, a 64-bit counting loop, a square root through
+19-place fixed point and the joining of five space-delimited pieces.
+
+Each test runs its operation in a loop and then a reference loop of its
+preparatory stores alone; the report, in German, shows the net time in
+hundredths of a second and per iteration in microseconds. It takes no
+options and reads no input, so that reports of different machines and
+compilers can be compared byte for byte.")
+
+set(CPACK_DEBIAN_BENCHMK-NS_PACKAGE_NAME benchmk-ns)
+set(CPACK_DEBIAN_BENCHMK-NS_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_BENCHMK-NS_DESCRIPTION
+  "benchmk's speed tests timed in nanoseconds per iteration
+benchmk-ns runs the thirteen tests of benchmk, through the same code, loop
+and iteration counts, as Google Benchmark benchmarks: the operation loop,
+the reference loop and the net time of each test, in nanoseconds per
+iteration where benchmk's clock shows only hundredths of a second.
+
+It takes Google Benchmark's options (filters, repetitions, JSON output), and
+the JSON outputs of two runs, for instance of two builds or two machines,
+can be compared with the comparison tool of the libbenchmark-tools package.")
+
+# A cross build's packages are of its target's architecture, and
+# dpkg-shlibdeps must look up that architecture's libraries: cpack tells it
+# the architecture when it makes the packages (cmake/packaging_run.cmake).
+if(CMAKE_CROSSCOMPILING)
+  set(BENCHMK_DEBIAN_ARCHITECTURE_OF
+      x86_64=amd64 aarch64=arm64 arm64=arm64 s390x=s390x ppc64le=ppc64el riscv64=riscv64
+      armv7l=armhf armv7=armhf i686=i386 i386=i386)
+  foreach(pair IN LISTS BENCHMK_DEBIAN_ARCHITECTURE_OF)
+    string(REPLACE "=" ";" pair ${pair})
+    list(GET pair 0 processor)
+    if(CMAKE_SYSTEM_PROCESSOR STREQUAL processor)
+      list(GET pair 1 CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+    endif()
+  endforeach()
+  if(NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+    message(FATAL_ERROR "No Debian architecture is known for processor ${CMAKE_SYSTEM_PROCESSOR}")
+  endif()
+  # The target's multiarch triplet names its library directories.
+  set(CPACK_BENCHMK_CROSS_TRIPLET ${CMAKE_LIBRARY_ARCHITECTURE})
+  if(NOT CPACK_BENCHMK_CROSS_TRIPLET)
+    execute_process(COMMAND dpkg-architecture -a${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}
+                            -qDEB_HOST_MULTIARCH
+                    OUTPUT_VARIABLE CPACK_BENCHMK_CROSS_TRIPLET OUTPUT_STRIP_TRAILING_WHITESPACE
+                    ERROR_QUIET)
+  endif()
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/packaging_run.cmake)
+endif()
+
+include(CPack)
+cpack_add_component(benchmk DISPLAY_NAME "benchmk")
+if(TARGET benchmk_ns)
+  cpack_add_component(benchmk-ns DISPLAY_NAME "benchmk-ns")
+endif()
