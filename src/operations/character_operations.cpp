@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "fields/numeric_moves.h"
 #include "operations/failure_stop.h"
@@ -63,19 +64,37 @@ void Test10Check() {
   if (LoadBinary<std::int32_t>(StartSelector) != kExpectedTally) FailureStop();
 }
 
-void JoinPieces(std::span<const AlphanumericField<kStringLength>, kStringSourceCount> sources,
-                AlphanumericField<kStringLength>& target) {
-  std::size_t position = 0;
-  for (const AlphanumericField<kStringLength>& source : sources) {
-    const std::size_t piece = FirstSpace(source.chars, kStringLength);
-    const std::size_t room = kStringLength - position;
-    if (piece > room) {
-      CopyBlock(target.chars + position, source.chars, room);
-      return;
-    }
-    CopyBlock(target.chars + position, source.chars, piece);
-    position += piece;
+namespace {
+
+using StringField = AlphanumericField<kStringLength>;
+
+// Appends the source's piece to the target at `position`; false when it
+// did not fit, was cut at the target's end and the joining ends.
+[[gnu::always_inline]] inline bool AppendPiece(const StringField& source, StringField& target,
+                                               std::size_t& position) {
+  const std::size_t piece = FirstSpace(source.chars, kStringLength);
+  const std::size_t room = kStringLength - position;
+  if (piece > room) [[unlikely]] {
+    CopyBlock(target.chars + position, source.chars, room);
+    return false;
   }
+  CopyBlock(target.chars + position, source.chars, piece);
+  position += piece;
+  return true;
+}
+
+// The sources one after another, written out rather than looped over.
+template <std::size_t... Source>
+void JoinEach(std::span<const StringField, kStringSourceCount> sources, StringField& target,
+              std::index_sequence<Source...>) {
+  std::size_t position = 0;
+  (AppendPiece(sources[Source], target, position) && ...);
+}
+
+}  // namespace
+
+void JoinPieces(std::span<const StringField, kStringSourceCount> sources, StringField& target) {
+  JoinEach(sources, target, std::make_index_sequence<kStringSourceCount>());
 }
 
 void Test13Operation() {

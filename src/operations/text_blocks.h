@@ -2,6 +2,10 @@
 // a few hundred characters; both work in place without any library call.
 #pragma once
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +14,9 @@
 namespace benchmk::operations {
 
 // The position of the first space in chars[0, length), or length when there is
-// none. Eight characters are looked at per step; nothing past `length` is read.
-inline std::size_t FirstSpace(const char* chars, std::size_t length) {
+// none, in plain 64-bit words: eight characters are looked at per step. Every
+// build has it; nothing past `length` is read.
+inline std::size_t FirstSpacePortable(const char* chars, std::size_t length) {
   constexpr std::uint64_t kSpaces = 0x2020'2020'2020'2020u;
   constexpr std::uint64_t kOnes = 0x0101'0101'0101'0101u;
   constexpr std::uint64_t kHighBits = 0x8080'8080'8080'8080u;
@@ -28,6 +33,47 @@ inline std::size_t FirstSpace(const char* chars, std::size_t length) {
     if (chars[at] == ' ') return at;
   }
   return length;
+}
+
+#if defined(__SSE2__)
+namespace text_blocks_detail {
+// Bit i is set when chars[i] is a space, for the 16 characters from chars.
+inline unsigned SpacesIn16(const char* chars) {
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(' '))));
+}
+}  // namespace text_blocks_detail
+
+// The same with SSE2 compares, sixteen characters per step; a field of fewer
+// than 16 characters is scanned the portable way. Nothing past `length` is
+// read: the last step looks at the field's last 16 characters, some of them
+// looked at before (and known not to be spaces).
+inline std::size_t FirstSpaceSse2(const char* chars, std::size_t length) {
+  using text_blocks_detail::SpacesIn16;
+  if (length < 16) return FirstSpacePortable(chars, length);
+  // Most pieces are short: the first step's space needs no loop.
+  if (const unsigned spaces = SpacesIn16(chars); spaces != 0) [[likely]] {
+    return static_cast<std::size_t>(std::countr_zero(spaces));
+  }
+  std::size_t at = 16;
+  for (; at + 16 <= length; at += 16) {
+    const unsigned spaces = SpacesIn16(chars + at);
+    if (spaces != 0) return at + static_cast<std::size_t>(std::countr_zero(spaces));
+  }
+  if (at == length) return length;
+  const unsigned spaces = SpacesIn16(chars + length - 16);
+  return spaces != 0 ? length - 16 + static_cast<std::size_t>(std::countr_zero(spaces)) : length;
+}
+#endif
+
+// The position of the first space in chars[0, length), or length when there is
+// none; nothing past `length` is read.
+inline std::size_t FirstSpace(const char* chars, std::size_t length) {
+#if defined(__SSE2__)
+  return FirstSpaceSse2(chars, length);
+#else
+  return FirstSpacePortable(chars, length);
+#endif
 }
 
 namespace text_blocks_detail {
@@ -51,15 +97,15 @@ inline void CopyBetween(char* to, const char* from, std::size_t count) {
 // after them. The fields must not overlap.
 inline void CopyBlock(char* to, const char* from, std::size_t count) {
   using namespace text_blocks_detail;
-  if (count < 4) {
-    if (count == 0) return;
+  // One test per size class, the shortest first; a count of 0 is in none.
+  if (count - 1 < 3) {
     to[0] = from[0];
     if (count > 1) CopyWidth<2>(to + count - 2, from + count - 2);
-  } else if (count < 8) {
+  } else if (count - 4 < 4) {
     CopyBetween<4>(to, from, count);
-  } else if (count < 16) {
+  } else if (count - 8 < 8) {
     CopyBetween<8>(to, from, count);
-  } else {
+  } else if (count >= 16) {
     std::size_t done = 0;
     for (; done + 16 < count; done += 16) CopyWidth<16>(to + done, from + done);
     CopyWidth<16>(to + count - 16, from + count - 16);

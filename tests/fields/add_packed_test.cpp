@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "field_values.h"
 #include "fields/decimal_arithmetic.h"
 
@@ -49,6 +52,9 @@ constexpr AddCase kAdditions[] = {
     {"00 00 1C", "00 A0 0C", "01 00 1C"},
     {"0F 5C", "00 0C", "15 5C"},
     {"00 1C", "FF FC", "66 6C"},
+    {"00 0A 5C", "00 00 00 00 5C", "00 00 00 11 0C"},
+    {"00 00 1C", "F0 00 00 00 0C", "50 00 00 00 1C"},
+    {"00 00 1D", "00 00 00 00 AC", "00 00 00 00 9C"},
 };
 
 TEST(AddPacked, TableOfAdditions) {
@@ -66,6 +72,34 @@ TEST(AddPacked, RepeatedAdditionAccumulates) {
   for (const char* expected : {"00 00 00 45 6C", "00 00 00 91 2C", "00 00 01 36 8C"}) {
     AddPacked(addend.data(), 3, total.data(), 5);
     EXPECT_EQ(HexOf(total), HexOf(Hex(expected)));
+  }
+}
+
+// 3 bytes into 5 is the system's shape, with a path of its own: it gives what
+// the same addition gives with the source widened to 5 bytes by leading
+// zeros, for every pair of sign half-bytes and for digits that carry out of
+// the field, borrow, cross zero or hold A to F.
+TEST(AddPacked, ThreeIntoFiveAsWithTheSourceWidened) {
+  const std::string sources[] = {"00 00 0", "00 45 6", "99 99 9", "00 00 1", "5A 0F 3"};
+  const std::string destinations[] = {"00 00 00 00 0", "00 00 00 45 6", "99 99 99 99 9",
+                                      "00 00 01 00 0", "09 99 99 99 5", "A0 00 00 0F 0"};
+  constexpr char kHalfBytes[] = "0123456789ABCDEF";
+  for (const std::string& source_digits : sources) {
+    for (const std::string& destination_digits : destinations) {
+      for (const char source_sign : std::string_view(kHalfBytes, 16)) {
+        for (const char destination_sign : std::string_view(kHalfBytes, 16)) {
+          const Bytes source = Hex(source_digits + source_sign);
+          Bytes widened = {0x00, 0x00};
+          widened.insert(widened.end(), source.begin(), source.end());
+          Bytes shaped_sum = Hex(destination_digits + destination_sign);
+          Bytes widened_sum = shaped_sum;
+          AddPacked(source.data(), 3, shaped_sum.data(), 5);
+          AddPacked(widened.data(), 5, widened_sum.data(), 5);
+          EXPECT_EQ(HexOf(shaped_sum), HexOf(widened_sum))
+              << HexOf(source) << " into " << destination_digits << destination_sign;
+        }
+      }
+    }
   }
 }
 

@@ -1,0 +1,130 @@
+// The space scans (the portable one and, where the build has it, the SSE2 one)
+// and the block copy, on characters that end where readable memory ends: a
+// read past the end stops the test.
+#include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "operations/text_blocks.h"
+
+namespace benchmk::operations {
+namespace {
+
+// Two pages, the second neither readable nor writable; Tail(n) gives the
+// last n bytes of the first.
+class PageEnd {
+ public:
+  PageEnd() : page_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
+    void* pages =
+        mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) throw std::runtime_error("mmap failed");
+    base_ = static_cast<char*>(pages);
+    if (mprotect(base_ + page_, page_, PROT_NONE) != 0) throw std::runtime_error("mprotect failed");
+  }
+  PageEnd(const PageEnd&) = delete;
+  PageEnd& operator=(const PageEnd&) = delete;
+  ~PageEnd() { munmap(base_, 2 * page_); }
+
+  char* Tail(std::size_t length) { return base_ + page_ - length; }
+
+ private:
+  std::size_t page_;
+  char* base_;
+};
+
+// Characters that are not spaces but differ from one by a bit or a borrow.
+constexpr std::string_view kNotSpaces{"a!\xA0\x1F\0~Z\xA1\x60\xFF", 10};
+
+// `length` characters without a space, then a space at `space` (if below
+// length) and further spaces and near-spaces after it.
+std::string Text(std::size_t length, std::size_t space) {
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (i < space) {
+      text += kNotSpaces[i % kNotSpaces.size()];
+    } else {
+      text += (i - space) % 3 == 1 ? '!' : ' ';
+    }
+  }
+  return text;
+}
+
+struct Scan {
+  const char* name;
+  std::size_t (*first_space)(const char*, std::size_t);
+};
+
+const std::vector<Scan>& Scans() {
+  static const std::vector<Scan> scans = {
+    {"portable", FirstSpacePortable},
+#if defined(__SSE2__)
+    {"sse2", FirstSpaceSse2},
+#endif
+    {"as built", FirstSpace},
+  };
+  return scans;
+}
+
+std::vector<std::size_t> Lengths() {
+  std::vector<std::size_t> lengths;
+  for (std::size_t length = 0; length <= 40; ++length) lengths.push_back(length);
+  for (std::size_t length = 120; length <= 140; ++length) lengths.push_back(length);
+  return lengths;
+}
+
+TEST(FirstSpace, EveryPositionAndNoneWithoutReadingPastTheEnd) {
+  PageEnd memory;
+  for (const Scan& scan : Scans()) {
+    SCOPED_TRACE(scan.name);
+    for (const std::size_t length : Lengths()) {
+      // space == length: none in the field.
+      for (std::size_t space = 0; space <= length; ++space) {
+        const std::string text = Text(length, space);
+        char* chars = memory.Tail(length);
+        text.copy(chars, length);
+        ASSERT_EQ(scan.first_space(chars, length), space) << "length " << length;
+      }
+    }
+  }
+}
+
+TEST(FirstSpace, SpacesBeyondTheLengthAreNotSeen) {
+  // The bytes after the field are spaces; the field itself has none.
+  const std::string text = Text(140, 140) + std::string(32, ' ');
+  for (const Scan& scan : Scans()) {
+    SCOPED_TRACE(scan.name);
+    for (const std::size_t length : Lengths()) {
+      EXPECT_EQ(scan.first_space(text.data(), length), length) << "length " << length;
+    }
+  }
+}
+
+TEST(CopyBlock, WritesExactlyTheCountedBytes) {
+  PageEnd memory;
+  constexpr std::size_t kOffset = 3;  // where the block goes in the target
+  constexpr std::size_t kTarget = 200;
+  std::vector<std::size_t> counts = {127, 128, 129, 131, 132, 133, 150};
+  for (std::size_t count = 0; count <= 70; ++count) counts.push_back(count);
+  for (const std::size_t count : counts) {
+    SCOPED_TRACE(count);
+    std::string source;
+    for (std::size_t i = 0; i < count; ++i) source += static_cast<char>('A' + i % 26);
+    char* from = memory.Tail(count);  // a read past the block stops the test
+    source.copy(from, count);
+    std::string target(kTarget, '#');
+    CopyBlock(target.data() + kOffset, from, count);
+    const std::string expected =
+        std::string(kOffset, '#') + source + std::string(kTarget - kOffset - count, '#');
+    EXPECT_EQ(target, expected);
+  }
+}
+
+}  // namespace
+}  // namespace benchmk::operations
