@@ -14,6 +14,7 @@ The seed is printed first; pass it back with --seed to replay a failure.
 import argparse
 import math
 import random
+import signal
 import subprocess
 import sys
 import time
@@ -272,6 +273,30 @@ SERVICES = {
 }
 
 
+def driver_failure(name, run, lines, answered):
+    """How the driver ended early and the case it was on: it writes each result
+    line as soon as it has it, so the case after the last one answered was running."""
+    if run.returncode < 0:
+        try:
+            signal_name = signal.Signals(-run.returncode).name
+        except ValueError:
+            signal_name = f"signal {-run.returncode}"
+        how = f"was killed by {signal_name}"
+    elif run.returncode > 0:
+        how = f"ended with status {run.returncode}"
+    else:
+        how = "ended"
+    report = [f"{name}: the driver {how} after answering {answered} of {len(lines)} cases"]
+    if answered < len(lines):
+        report.append(f"  case {answered + 1} was running: {lines[answered]}")
+    if answered > 0:
+        report.append(f"  last case answered: {lines[answered - 1]}")
+    if run.stderr:
+        report += ["  driver's standard error:"] + [f"    {line}" for line in
+                                                    run.stderr.splitlines()[:40]]
+    return "\n".join(report)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--driver", required=True)
@@ -291,8 +316,8 @@ def main():
                              check=False)
         results = run.stdout.splitlines()
         if run.returncode != 0 or len(results) != len(cases):
-            print(f"{name}: driver ended with {run.returncode} after {len(results)} of "
-                  f"{len(cases)} cases\n{run.stderr}")
+            print(driver_failure(name, run, [line for line, _ in cases], len(results)),
+                  flush=True)
             failures += 1
             continue
         wrong = [(line, expected.hex(), got) for (line, expected), got in zip(cases, results)

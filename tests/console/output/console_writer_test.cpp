@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "console/run/exit_status.h"
 #include "platform/complete_write.h"
-#include "support/services_guard.h"
+#include "platform/platform.h"
+#include "support/restored.h"
 
 namespace benchmk::console {
 namespace {
@@ -41,6 +43,7 @@ WriteResult ScriptedWrite(int, const void* bytes, std::size_t count) {
 class ConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ReturnCode = ExitStatus::kComplete;
     accepted.clear();
     script.clear();
     waits_for_writable = 0;
@@ -60,7 +63,8 @@ class ConsoleTest : public ::testing::Test {
     return all;
   }
 
-  testing::ServicesGuard guard_;
+  testing::Restored<platform::Services> services_{platform::Current()};
+  testing::Restored<ExitStatus> status_{ReturnCode};
 };
 
 TEST_F(ConsoleTest, StreamWritesEachItemOnceThenTheLineEnd) {
@@ -137,6 +141,7 @@ TEST_F(ConsoleTest, LineGoesOnAfterAFailedItem) {
   const ConsoleItem items[] = {ConsoleItem::Text("lost"), ConsoleItem::Text("kept")};
   console.WriteLine(items, nullptr);
   EXPECT_EQ(Joined(), "kept\r\n");
+  EXPECT_EQ(ReturnCode, ExitStatus::kReportIncomplete);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "support/restored.h"
+
 namespace benchmk::console {
 namespace {
 
@@ -21,6 +23,7 @@ namespace {
 constexpr const char* kStackExhausted = "\r\nTMX0018: Stack exhausted\r\n";
 
 TEST(StackCheckDeathTest, ServicesKeepTheReserveFreeAndEntryNeedsMoreThan1024) {
+  const testing::Restored<std::uintptr_t> limit(platform::stack_limit);
   struct Case {
     std::size_t working;  // 0: the entry check
     std::uintptr_t left;
@@ -44,7 +47,6 @@ TEST(StackCheckDeathTest, ServicesKeepTheReserveFreeAndEntryNeedsMoreThan1024) {
           << c.working << " bytes wanted, " << c.left << " left";
     }
   }
-  platform::stack_limit = 0;
 }
 
 // The space left is the real distance to the base of the stack area.
@@ -56,12 +58,12 @@ TEST(StackCheckDeathTest, ServicesKeepTheReserveFreeAndEntryNeedsMoreThan1024) {
 }
 
 TEST(StackCheck, SpaceLeftShrinksAsTheStackGrows) {
+  const testing::Restored<std::uintptr_t> limit(platform::stack_limit);
   platform::RecordStackLimit(__builtin_frame_address(0), 0, nullptr);
   const std::uintptr_t here = StackSpaceLeft();
   const std::uintptr_t deeper = SpaceLeftBelow(16);
   EXPECT_GT(here, deeper + 16 * 4096);
   EXPECT_LE(here, platform::Current().stack_area_size());
-  platform::stack_limit = 0;
 }
 
 }  // namespace

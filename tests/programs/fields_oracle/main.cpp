@@ -9,14 +9,32 @@
 //   SR <operand> <result>
 //
 // Fields are given as hex bytes in storage order; a destination's hex is its
-// content before the call, and its length is the field's length. Every field
-// sits between guard bytes; a call that changes a guard byte or an operand it
-// only reads prints "outside" instead of its result.
-#include <array>
+// content before the call, and its length is the field's length.
+//
+// Every field has a page of its own between two pages that allow no access,
+// and each case runs twice: once with each field's last byte the last byte
+// before the protected page above it, once with its first byte the first
+// after the protected page below it. A read or write past either end of a
+// field therefore faults in one of the two runs; the driver then says on
+// standard error which case, field and byte it was and dies by the signal.
+// The rest of each field's page holds guard bytes: a call that changes one,
+// or changes an operand it only reads, prints "outside" instead of its
+// result, and one whose result depends on where its fields lie prints
+// "placement". Each result line is flushed as it is written, so that the
+// lines read before a fault tell which case was running.
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "fields/decimal_arithmetic.h"
 #include "fields/numeric_moves.h"
@@ -27,124 +45,340 @@ using benchmk::fields::Byte;
 using benchmk::fields::Rounding;
 using benchmk::fields::Signedness;
 
-constexpr std::size_t kGuard = 16;
-constexpr std::size_t kMaxField = 32;
-constexpr Byte kGuardByte = 0xA5;
+using Bytes = std::vector<Byte>;
 
-class GuardedField {
+constexpr Byte kGuardByte = 0xA5;
+// The most fields a case has.
+constexpr std::size_t kSlots = 3;
+
+// Where a field lies in its page.
+enum class Placement { kEndAgainstProtectedPage, kStartAgainstProtectedPage };
+
+const char* DescriptionOf(Placement placement) {
+  return placement == Placement::kEndAgainstProtectedPage ? "fields end against a protected page"
+                                                          : "fields start against a protected page";
+}
+
+std::size_t PageSize() {
+  static const auto size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  return size;
+}
+
+// A page of guard bytes, to compare with.
+const Byte* GuardPage() {
+  static const Bytes page(PageSize(), kGuardByte);
+  return page.data();
+}
+
+// One field's page with a page that allows no access on each side of it.
+class ProtectedSlot {
  public:
-  explicit GuardedField(const std::string& hex) {
-    storage_.fill(kGuardByte);
-    length_ = hex.size() / 2;
-    if (length_ > kMaxField) length_ = kMaxField;
-    for (std::size_t i = 0; i < length_; ++i) {
-      storage_[kGuard + i] = static_cast<Byte>(std::stoul(hex.substr(2 * i, 2), nullptr, 16));
+  ProtectedSlot() {
+    const std::size_t page = PageSize();
+    void* area =
+        ::mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (area == MAP_FAILED) Fail("mmap");
+    below_ = static_cast<Byte*>(area);
+    open_ = below_ + page;
+    above_ = open_ + page;
+    if (::mprotect(below_, page, PROT_NONE) != 0 || ::mprotect(above_, page, PROT_NONE) != 0) {
+      Fail("mprotect");
     }
-    original_ = storage_;
   }
-  Byte* bytes() { return storage_.data() + kGuard; }
-  std::size_t length() const { return length_; }
-  bool GuardsIntact() const {
-    for (std::size_t i = 0; i < storage_.size(); ++i) {
-      if ((i < kGuard || i >= kGuard + length_) && storage_[i] != kGuardByte) return false;
+  ProtectedSlot(const ProtectedSlot&) = delete;
+  ProtectedSlot& operator=(const ProtectedSlot&) = delete;
+
+  // Puts `content` against one of the protected pages, guard bytes in the
+  // rest of the open page; `name` is how a fault report calls the field.
+  Byte* Place(const Bytes& content, Placement placement, const char* name) {
+    // Only the bytes of the field placed before need their guard bytes back,
+    // unless a call changed others.
+    if (damaged_) {
+      std::memset(open_, kGuardByte, PageSize());
+    } else {
+      std::memset(field_, kGuardByte, length_);
     }
-    return true;
+    damaged_ = false;
+    if (content.size() > PageSize()) Fail("a field longer than a page");
+    length_ = content.size();
+    field_ = placement == Placement::kEndAgainstProtectedPage ? above_ - length_ : open_;
+    std::memcpy(field_, content.data(), length_);
+    name_ = name;
+    return field_;
   }
-  bool Unchanged() const { return storage_ == original_; }
+  void Clear() { name_ = nullptr; }
+
+  // Whether every byte of the open page outside the field is a guard byte.
+  bool GuardsIntact() {
+    const Byte* const guards = GuardPage();
+    const std::size_t before = static_cast<std::size_t>(field_ - open_);
+    const std::size_t after = static_cast<std::size_t>(above_ - (field_ + length_));
+    damaged_ = std::memcmp(open_, guards, before) != 0 ||
+               std::memcmp(field_ + length_, guards, after) != 0;
+    return !damaged_;
+  }
+  bool Holds(const Bytes& content) const {
+    return content.size() == length_ && std::memcmp(field_, content.data(), length_) == 0;
+  }
   std::string Hex() const {
+    static constexpr char kDigits[] = "0123456789abcdef";
     std::string text;
-    char pair[3];
     for (std::size_t i = 0; i < length_; ++i) {
-      std::snprintf(pair, sizeof pair, "%02x", storage_[kGuard + i]);
-      text += pair;
+      text += kDigits[field_[i] >> 4];
+      text += kDigits[field_[i] & 0xF];
     }
     return text;
   }
 
+  // How a fault at `address` in one of the protected pages relates to the
+  // field, written into `text` without allocating; false when it is in neither.
+  bool DescribeFault(std::uintptr_t address, std::string_view& text, char* buffer,
+                     std::size_t size) const;
+
  private:
-  std::array<Byte, kGuard + kMaxField + kGuard> storage_{};
-  std::array<Byte, kGuard + kMaxField + kGuard> original_{};
+  [[noreturn]] static void Fail(const char* what) {
+    std::perror(what);
+    std::exit(2);
+  }
+
+  Byte* below_ = nullptr;
+  Byte* open_ = nullptr;
+  Byte* above_ = nullptr;
+  Byte* field_ = nullptr;
   std::size_t length_ = 0;
+  bool damaged_ = true;
+  const char* name_ = nullptr;
 };
+
+// Appends to a fixed buffer; usable in the fault handler.
+class FaultText {
+ public:
+  FaultText(char* buffer, std::size_t size) : buffer_(buffer), size_(size) {}
+  FaultText& operator<<(std::string_view text) {
+    for (const char c : text) {
+      if (used_ < size_) buffer_[used_++] = c;
+    }
+    return *this;
+  }
+  FaultText& operator<<(std::uintptr_t number) {
+    char digits[24];
+    std::size_t count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + number % 10);
+      number /= 10;
+    } while (number != 0);
+    while (count != 0) *this << std::string_view(&digits[--count], 1);
+    return *this;
+  }
+  std::string_view Text() const { return {buffer_, used_}; }
+
+ private:
+  char* buffer_;
+  std::size_t size_;
+  std::size_t used_ = 0;
+};
+
+bool ProtectedSlot::DescribeFault(std::uintptr_t address, std::string_view& text, char* buffer,
+                                  std::size_t size) const {
+  if (name_ == nullptr) return false;
+  const auto below = reinterpret_cast<std::uintptr_t>(below_);
+  const auto start = reinterpret_cast<std::uintptr_t>(field_);
+  const auto end = start + length_;
+  const auto above = reinterpret_cast<std::uintptr_t>(above_);
+  FaultText out(buffer, size);
+  if (address >= below && address < below + PageSize()) {
+    out << "byte " << start - address << " before the start of the " << name_ << " (length "
+        << std::uintptr_t{length_} << ")";
+  } else if (address >= above && address < above + PageSize()) {
+    out << "byte " << address - end + 1 << " past the end of the " << name_ << " (length "
+        << std::uintptr_t{length_} << ")";
+  } else {
+    return false;
+  }
+  text = out.Text();
+  return true;
+}
+
+// The driver's state, for the fault handler.
+ProtectedSlot* slots = nullptr;
+const std::string* running_case = nullptr;
+Placement running_placement = Placement::kEndAgainstProtectedPage;
+std::uintptr_t running_number = 0;
+
+void Say(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+    if (written <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// Names the case, the placement and the byte that was touched, then lets the
+// signal end the process as it would have without the handler.
+void OnFault(int signal, siginfo_t* info, void*) {
+  char buffer[512];
+  FaultText out(buffer, sizeof buffer);
+  out << "fault (signal " << static_cast<std::uintptr_t>(signal) << ") in case " << running_number
+      << ", " << DescriptionOf(running_placement) << ": ";
+  const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+  std::string_view where = "an address outside every field's pages";
+  char detail[256];
+  for (std::size_t i = 0; i < kSlots; ++i) {
+    if (slots[i].DescribeFault(address, where, detail, sizeof detail)) break;
+  }
+  out << where << "\n";
+  Say(out.Text());
+  if (running_case != nullptr) {
+    Say("  ");
+    Say(*running_case);
+    Say("\n");
+  }
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+void CatchFaults() {
+  struct sigaction action {};
+  action.sa_sigaction = OnFault;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGSEGV, &action, nullptr);
+  ::sigaction(SIGBUS, &action, nullptr);
+}
+
+Bytes FromHex(const std::string& hex) {
+  Bytes bytes(hex.size() / 2);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    bytes[i] = static_cast<Byte>(std::stoul(hex.substr(2 * i, 2), nullptr, 16));
+  }
+  return bytes;
+}
 
 Signedness SignednessOf(int flag) { return flag ? Signedness::kSigned : Signedness::kUnsigned; }
 
-// The result of one case: the written field, or "outside" when the call
-// touched what it must not.
-std::string RunCase(const std::string& line) {
+// A field as the services take it.
+struct Field {
+  Byte* bytes;
+  std::size_t length;
+};
+
+void CallMoveBinary(const Field* f, const int* n) {
+  benchmk::fields::MoveBinary(f[0].bytes, f[0].length, f[1].bytes, f[1].length, SignednessOf(n[0]),
+                              n[1], n[2]);
+}
+void CallMoveBinaryInPlace(const Field* f, const int* n) {
+  benchmk::fields::MoveBinary(f[0].bytes, f[0].length, f[0].bytes, f[0].length, SignednessOf(n[0]),
+                              n[1], n[2]);
+}
+void CallMoveRounded(const Field* f, const int* n) {
+  benchmk::fields::MoveRounded(f[0].bytes, f[0].length, f[1].bytes, f[1].length, n[0]);
+}
+void CallAddPacked(const Field* f, const int*) {
+  benchmk::fields::AddPacked(f[0].bytes, f[0].length, f[1].bytes, f[1].length);
+}
+void CallDivideBinary(const Field* f, const int* n) {
+  benchmk::fields::DivideBinary(f[0].bytes, f[0].length, f[1].bytes, f[1].length, f[2].bytes,
+                                f[2].length, SignednessOf(n[0]),
+                                n[1] ? Rounding::kRounded : Rounding::kTruncated);
+}
+void CallSquareRoot(const Field* f, const int*) {
+  benchmk::fields::SquareRoot(f[0].bytes, f[1].bytes);
+}
+
+// The kinds of case: their fields (the last one is the field written, the
+// others are only read), how many numbers follow them, and the call.
+struct Kind {
+  std::string_view code;
+  std::size_t field_count;
+  const char* names[kSlots];
+  std::size_t number_count;
+  void (*call)(const Field* fields, const int* numbers);
+};
+
+const Kind kKinds[] = {
+    {"MB", 2, {"source", "destination"}, 3, CallMoveBinary},
+    {"MI", 1, {"field"}, 3, CallMoveBinaryInPlace},
+    {"MR", 2, {"source", "destination"}, 1, CallMoveRounded},
+    {"AP", 2, {"source", "destination"}, 0, CallAddPacked},
+    {"DB", 3, {"dividend", "divisor", "quotient"}, 2, CallDivideBinary},
+    {"SR", 2, {"operand", "result"}, 0, CallSquareRoot},
+};
+
+struct Case {
+  const Kind* kind = nullptr;
+  Bytes fields[kSlots];
+  int numbers[3] = {};
+};
+
+Case Parse(const std::string& line) {
   std::istringstream in(line);
-  std::string kind;
-  in >> kind;
-  std::string a, b, c;
-  int x = 0, y = 0, z = 0;
-  if (kind == "MB") {
-    in >> a >> b >> x >> y >> z;
-    GuardedField source(a), destination(b);
-    benchmk::fields::MoveBinary(source.bytes(), source.length(), destination.bytes(),
-                                destination.length(), SignednessOf(x), y, z);
-    if (!source.Unchanged() || !destination.GuardsIntact()) return "outside";
-    return destination.Hex();
+  std::string code;
+  in >> code;
+  Case c;
+  for (const Kind& kind : kKinds) {
+    if (kind.code == code) c.kind = &kind;
   }
-  if (kind == "MI") {
-    in >> a >> x >> y >> z;
-    GuardedField field(a);
-    benchmk::fields::MoveBinary(field.bytes(), field.length(), field.bytes(), field.length(),
-                                SignednessOf(x), y, z);
-    if (!field.GuardsIntact()) return "outside";
-    return field.Hex();
+  if (c.kind == nullptr) return c;
+  for (std::size_t i = 0; i < c.kind->field_count; ++i) {
+    std::string hex;
+    in >> hex;
+    c.fields[i] = FromHex(hex);
   }
-  if (kind == "MR") {
-    in >> a >> b >> x;
-    GuardedField source(a), destination(b);
-    benchmk::fields::MoveRounded(source.bytes(), source.length(), destination.bytes(),
-                                 destination.length(), x);
-    if (!source.Unchanged() || !destination.GuardsIntact()) return "outside";
-    return destination.Hex();
+  for (std::size_t i = 0; i < c.kind->number_count; ++i) in >> c.numbers[i];
+  return c;
+}
+
+// The written field after one run of the case with its fields placed as
+// given, or "outside" when the call changed what it must not.
+std::string RunPlaced(const Case& c, Placement placement) {
+  running_placement = placement;
+  const std::size_t count = c.kind->field_count;
+  Field fields[kSlots] = {};
+  for (std::size_t i = 0; i < count; ++i) {
+    fields[i] = {slots[i].Place(c.fields[i], placement, c.kind->names[i]), c.fields[i].size()};
   }
-  if (kind == "AP") {
-    in >> a >> b;
-    GuardedField source(a), destination(b);
-    benchmk::fields::AddPacked(source.bytes(), source.length(), destination.bytes(),
-                               destination.length());
-    if (!source.Unchanged() || !destination.GuardsIntact()) return "outside";
-    return destination.Hex();
+  c.kind->call(fields, c.numbers);
+  bool outside = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!slots[i].GuardsIntact()) outside = true;
+    if (i + 1 < count && !slots[i].Holds(c.fields[i])) outside = true;
   }
-  if (kind == "DB") {
-    in >> a >> b >> c >> x >> y;
-    GuardedField dividend(a), divisor(b), quotient(c);
-    benchmk::fields::DivideBinary(dividend.bytes(), dividend.length(), divisor.bytes(),
-                                  divisor.length(), quotient.bytes(), quotient.length(),
-                                  SignednessOf(x), y ? Rounding::kRounded : Rounding::kTruncated);
-    if (!dividend.Unchanged() || !divisor.Unchanged() || !quotient.GuardsIntact()) {
-      return "outside";
-    }
-    return quotient.Hex();
+  std::string result = outside ? "outside" : slots[count - 1].Hex();
+  for (std::size_t i = 0; i < count; ++i) slots[i].Clear();
+  return result;
+}
+
+std::string RunCase(const std::string& line) {
+  const Case c = Parse(line);
+  if (c.kind == nullptr) return "unknown";
+  const std::string against_end = RunPlaced(c, Placement::kEndAgainstProtectedPage);
+  const std::string against_start = RunPlaced(c, Placement::kStartAgainstProtectedPage);
+  if (against_end == "outside" || against_start == "outside") return "outside";
+  return against_end == against_start ? against_end : "placement";
+}
+
+void WriteOut(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
+    if (written <= 0) std::exit(2);
+    text.remove_prefix(static_cast<std::size_t>(written));
   }
-  if (kind == "SR") {
-    in >> a >> b;
-    GuardedField operand(a), result(b);
-    benchmk::fields::SquareRoot(operand.bytes(), result.bytes());
-    if (!operand.Unchanged() || !result.GuardsIntact()) return "outside";
-    return result.Hex();
-  }
-  return "unknown";
 }
 
 }  // namespace
 
 int main() {
   std::ios::sync_with_stdio(false);
+  ProtectedSlot protected_slots[kSlots];
+  slots = protected_slots;
+  CatchFaults();
   std::string line;
-  std::string output;
   while (std::getline(std::cin, line)) {
     if (line.empty()) continue;
-    output += RunCase(line);
-    output += '\n';
-    if (output.size() > (1u << 16)) {
-      std::cout << output;
-      output.clear();
-    }
+    ++running_number;
+    running_case = &line;
+    WriteOut(RunCase(line) + '\n');
   }
-  std::cout << output << std::flush;
+  running_case = nullptr;
   return 0;
 }
