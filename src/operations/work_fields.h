@@ -37,8 +37,8 @@ extern Fullword ElementTable[kTableRows * kTableColumns];  // unsigned, scale 2
 constexpr std::size_t ElementIndex(int row, int column) {
   return static_cast<std::size_t>((row - 1) * kTableColumns + (column - 1));
 }
-extern Fullword TableIndex;                                // starts 35
-extern Doubleword ScaledDividend;                          // test 8's intermediate
+extern Fullword TableIndex;        // starts 35
+extern Doubleword ScaledDividend;  // test 8's intermediate
 
 extern AlphanumericField<4> Text4;
 extern AlphanumericField<20000> LongText;
