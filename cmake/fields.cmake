@@ -5,9 +5,15 @@ if(BENCHMK_TESTS)
   # standard input, and a script that compares it with Python's integers.
   add_executable(benchmk_fields_oracle ${PROJECT_SOURCE_DIR}/tests/programs/fields_oracle/main.cpp)
   target_link_libraries(benchmk_fields_oracle PRIVATE benchmk_checked)
+  # Under an emulator the driver runs some fifty times slower: fewer cases.
+  set(BENCHMK_ORACLE_CASES "")
+  if(BENCHMK_TEST_EMULATED)
+    set(BENCHMK_ORACLE_CASES --cases 20000)
+  endif()
   add_test(NAME fields_oracle
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/fields/oracle.py
-                   --driver $<TARGET_FILE:benchmk_fields_oracle>)
+                   --driver $<TARGET_FILE:benchmk_fields_oracle>
+                   ${BENCHMK_TEST_EMULATOR_ARGUMENTS} ${BENCHMK_ORACLE_CASES})
 endif()
 
 if(BENCHMK_FUZZ)

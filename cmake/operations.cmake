@@ -18,6 +18,9 @@ if(BENCHMK_TESTS AND NOT BENCHMK_SANITIZE)
   endif()
   add_test(NAME operations_write_count_proof
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/operations/write_count_proof.py
-            ${BENCHMK_VALGRIND} $<TARGET_FILE:benchmk_seamed> $<TARGET_FILE:benchmk>)
-  set_tests_properties(operations_write_count_proof PROPERTIES TIMEOUT 900 LABELS valgrind)
+            ${BENCHMK_VALGRIND} $<TARGET_FILE:benchmk_seamed> $<TARGET_FILE:benchmk>
+            ${BENCHMK_TEST_EMULATOR_ARGUMENTS})
+  # Under an emulator the proof skips itself (77): valgrind runs only the build machine's programs.
+  set_tests_properties(operations_write_count_proof PROPERTIES TIMEOUT 900 LABELS valgrind
+                       SKIP_RETURN_CODE 77)
 endif()

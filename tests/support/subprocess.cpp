@@ -7,8 +7,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <string_view>
 
 namespace benchmk::testing {
 
@@ -25,7 +27,22 @@ void ReadAvailable(int& fd, std::string& into) {
   }
 }
 
+bool IsBuiltProgram(const std::string& program) {
+  return program == ProgramPath() || program == SeamedPath();
+}
+
 }  // namespace
+
+std::vector<std::string> TargetEmulator() {
+  std::vector<std::string> words;
+  const std::string_view list = BENCHMK_EMULATOR;
+  for (std::size_t at = 0; at < list.size();) {
+    const std::size_t end = std::min(list.find(';', at), list.size());
+    if (end > at) words.emplace_back(list.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
 
 ProcessOutcome RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                           const ProcessOptions& options) {
@@ -41,9 +58,12 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
     out_pipe[0] = -1;
   }
 
+  std::vector<std::string> command;
+  if (IsBuiltProgram(program)) command = TargetEmulator();
+  command.push_back(program);
+  command.insert(command.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);
 
   const pid_t child = ::fork();
@@ -63,7 +83,7 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
     // The program must not inherit an ignored SIGPIPE from the test runner.
     ::signal(SIGPIPE, SIG_DFL);
     for (int signal : options.ignored_signals) ::signal(signal, SIG_IGN);
-    ::execv(program.c_str(), argv.data());
+    ::execv(argv[0], argv.data());
     ::_exit(127);
   }
 
