@@ -65,6 +65,11 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
   std::vector<char*> argv;
   for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);
+  std::vector<std::string> added = options.added_environment;
+  std::vector<char*> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) environment.push_back(*entry);
+  for (std::string& entry : added) environment.push_back(entry.data());
+  environment.push_back(nullptr);
 
   const pid_t child = ::fork();
   if (child == 0) {
@@ -83,7 +88,7 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
     // The program must not inherit an ignored SIGPIPE from the test runner.
     ::signal(SIGPIPE, SIG_DFL);
     for (int signal : options.ignored_signals) ::signal(signal, SIG_IGN);
-    ::execv(argv[0], argv.data());
+    ::execve(argv[0], argv.data(), environment.data());
     ::_exit(127);
   }
 

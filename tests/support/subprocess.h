@@ -27,6 +27,8 @@ struct ProcessOptions {
   int delay_ms = 0;
   // Signals the program inherits as ignored, as from nohup or a background job.
   std::vector<int> ignored_signals;
+  // NAME=value entries added to the environment the program inherits.
+  std::vector<std::string> added_environment;
 };
 
 // Runs `program` with `arguments` (argv[1] onwards) and waits for its end.
