@@ -48,7 +48,8 @@ void RecordStackLimit(const void* entry_frame, int argc, char** argv) {
   };
   if (argc > 0 && argv != nullptr && argv[argc - 1] != nullptr) raise_top_to(argv[argc - 1]);
   if (const unsigned long file_name = ::getauxval(AT_EXECFN); file_name != 0) {
-    raise_top_to(reinterpret_cast<const char*>(file_name));
+    // The auxiliary vector holds its addresses as integers.
+    raise_top_to(reinterpret_cast<const char*>(file_name));  // NOLINT(performance-no-int-to-ptr)
   }
   const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
   if (page > 0) top = (top + page - 1) / page * page;
