@@ -23,8 +23,10 @@ if(BENCHMK_TESTS)
                           "target (Debian: apt-get install googletest)")
     endif()
     message(STATUS "Building GoogleTest for ${CMAKE_SYSTEM_PROCESSOR} into ${_benchmk_gtest_prefix}")
+    get_filename_component(_benchmk_toolchain ${CMAKE_TOOLCHAIN_FILE} ABSOLUTE
+                           BASE_DIR ${CMAKE_SOURCE_DIR})
     foreach(_benchmk_step
-        "-S;${BENCHMK_GTEST_SOURCE};-B;${_benchmk_gtest_build};-DCMAKE_BUILD_TYPE=Release;-DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE};-DCMAKE_INSTALL_PREFIX=${_benchmk_gtest_prefix};-DBUILD_GMOCK=OFF"
+        "-S;${BENCHMK_GTEST_SOURCE};-B;${_benchmk_gtest_build};-DCMAKE_BUILD_TYPE=Release;-DCMAKE_TOOLCHAIN_FILE=${_benchmk_toolchain};-DCMAKE_INSTALL_PREFIX=${_benchmk_gtest_prefix};-DBUILD_GMOCK=OFF"
         "--build;${_benchmk_gtest_build};--parallel"
         "--install;${_benchmk_gtest_build}")
       execute_process(COMMAND ${CMAKE_COMMAND} ${_benchmk_step}

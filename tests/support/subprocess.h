@@ -49,7 +49,4 @@ inline std::string SeamedPath() { return BENCHMK_SEAMED; }
 // words separated by ';'); none in a native build.
 std::vector<std::string> TargetEmulator();
 
-// Whether the programs this build made run under an emulator.
-inline bool UnderEmulator() { return !TargetEmulator().empty(); }
-
 }  // namespace benchmk::testing
