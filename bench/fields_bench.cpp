@@ -3,9 +3,11 @@
 // library; the fields are opaque to the optimiser before and after it.
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
+#include "fields/byte_order.h"
 #include "fields/decimal_arithmetic.h"
 #include "fields/numeric_moves.h"
 #include "fields/representations.h"
@@ -20,22 +22,25 @@ using benchmk::fields::DivideBinary;
 using benchmk::fields::DivideWord;
 using benchmk::fields::HighWord;
 using benchmk::fields::Int128;
+using benchmk::fields::LoadLittleEndian;
 using benchmk::fields::LowWord;
 using benchmk::fields::MakeUInt128;
 using benchmk::fields::MoveBinary;
 using benchmk::fields::MoveRounded;
 using benchmk::fields::PackedDecimal;
+using benchmk::fields::ReverseBytes;
 using benchmk::fields::Rounding;
 using benchmk::fields::Signedness;
 using benchmk::fields::SquareRoot;
+using benchmk::fields::StoreLittleEndian;
 using benchmk::fields::UInt128;
 
 // A binary field holding the two's complement words low:high, cut to Length.
 template <std::size_t Length>
 BinaryField<Length> Field(std::uint64_t low, std::uint64_t high = 0) {
   Byte bytes[16];
-  std::memcpy(bytes, &low, 8);
-  std::memcpy(bytes + 8, &high, 8);
+  StoreLittleEndian(bytes, low);
+  StoreLittleEndian(bytes + 8, high);
   BinaryField<Length> field{};
   std::memcpy(field.bytes, bytes, Length);
   return field;
@@ -142,6 +147,23 @@ void RootOf64(benchmark::State& state) {
 // conditions so that the ratio can be read off on any machine.
 namespace reference {
 
+// A 16-byte field as one number, least significant byte first, moved as one
+// 16-byte copy, as hand-written code for a little-endian machine would.
+UInt128 LoadLittle128(const Byte* bytes) {
+  UInt128 value;
+  std::memcpy(&value, bytes, sizeof value);
+  if constexpr (std::endian::native == std::endian::big) {
+    value = MakeUInt128(ReverseBytes(LowWord(value)), ReverseBytes(HighWord(value)));
+  }
+  return value;
+}
+void StoreLittle128(Byte* bytes, UInt128 value) {
+  if constexpr (std::endian::native == std::endian::big) {
+    value = MakeUInt128(ReverseBytes(LowWord(value)), ReverseBytes(HighWord(value)));
+  }
+  std::memcpy(bytes, &value, sizeof value);
+}
+
 [[gnu::noinline]] void AddPacked3to5(const Byte* source, Byte* destination) {
   std::uint64_t a = std::uint64_t{destination[0]} << 32 | std::uint64_t{destination[1]} << 24 |
                     std::uint64_t{destination[2]} << 16 | std::uint64_t{destination[3]} << 8 |
@@ -183,41 +205,34 @@ namespace reference {
 
 [[gnu::noinline]] void DivideBinary8by4to4(const Byte* dividend, const Byte* divisor,
                                            Byte* quotient) {
-  std::uint64_t a;
-  std::uint32_t b;
-  std::memcpy(&a, dividend, 8);
-  std::memcpy(&b, divisor, 4);
+  const auto a = LoadLittleEndian<std::uint64_t>(dividend);
+  const auto b = LoadLittleEndian<std::uint32_t>(divisor);
   const std::uint32_t q = b ? static_cast<std::uint32_t>(a / b) : 0;
-  std::memcpy(quotient, &q, 4);
+  StoreLittleEndian(quotient, q);
 }
 
 [[gnu::noinline]] void MoveBinary4to8shift2(const Byte* source, Byte* destination) {
-  std::uint32_t v;
-  std::memcpy(&v, source, 4);
+  const auto v = LoadLittleEndian<std::uint32_t>(source);
   const std::uint64_t w = std::uint64_t{v} * 100;
-  std::memcpy(destination, &w, 8);
+  StoreLittleEndian(destination, w);
 }
 
 [[gnu::noinline]] void MoveBinary4to4limit5(const Byte* source, Byte* destination) {
-  std::uint32_t v;
-  std::memcpy(&v, source, 4);
+  auto v = LoadLittleEndian<std::uint32_t>(source);
   v %= 100000;
-  std::memcpy(destination, &v, 4);
+  StoreLittleEndian(destination, v);
 }
 
 [[gnu::noinline]] void MoveBinary2to16shift19(const Byte* source, Byte* destination) {
-  std::int16_t v;
-  std::memcpy(&v, source, 2);
+  const auto v = static_cast<std::int16_t>(LoadLittleEndian<std::uint16_t>(source));
   const auto w = static_cast<Int128>(v) * static_cast<Int128>(10'000'000'000'000'000'000u);
-  std::memcpy(destination, &w, 16);
+  StoreLittle128(destination, static_cast<UInt128>(w));
 }
 
 [[gnu::noinline]] void DivideBinary16by8rounded(const Byte* dividend, const Byte* divisor,
                                                 Byte* quotient) {
-  UInt128 a;
-  std::int64_t b;
-  std::memcpy(&a, dividend, 16);
-  std::memcpy(&b, divisor, 8);
+  const UInt128 a = LoadLittle128(dividend);
+  const auto b = static_cast<std::int64_t>(LoadLittleEndian<std::uint64_t>(divisor));
   std::int64_t q = 0;
   if (b != 0) {
     const bool a_negative = static_cast<Int128>(a) < 0;
@@ -233,19 +248,18 @@ namespace reference {
     if (r >= d - r) ++qq;
     q = static_cast<std::int64_t>(LowWord(a_negative != b_negative ? 0 - qq : qq));
   }
-  std::memcpy(quotient, &q, 8);
+  StoreLittleEndian(quotient, static_cast<std::uint64_t>(q));
 }
 
 [[gnu::noinline]] void MoveRounded16to2drop19(const Byte* source, Byte* destination) {
-  UInt128 a;
-  std::memcpy(&a, source, 16);
+  const UInt128 a = LoadLittle128(source);
   const bool negative = static_cast<Int128>(a) < 0;
   const UInt128 m = negative ? 0 - a : a;
   std::uint64_t r;
   std::uint64_t q = DivideWord(HighWord(m), LowWord(m), 10'000'000'000'000'000'000u, r);
   q += r >= 5'000'000'000'000'000'000u ? 1 : 0;
   const auto result = static_cast<std::uint16_t>(negative ? 0 - q : q);
-  std::memcpy(destination, &result, 2);
+  StoreLittleEndian(destination, result);
 }
 
 }  // namespace reference

@@ -218,15 +218,14 @@ void AddPacked(const Byte* source, std::size_t source_length, Byte* destination,
     // written out (2 + 1 and 1 + 4 bytes) and the masks fitted to its 9 digits. The source is read
     // in the pieces a copy of a 3-byte constant is stored in (2 + 1), so that the loads take the
     // stored bytes straight from the store buffer.
-    const std::uint64_t source_word =
-        std::uint64_t{__builtin_bswap16(Load16(source))} << 8 | source[2];
+    const std::uint64_t source_word = std::uint64_t{LoadBig16(source)} << 8 | source[2];
     const std::uint64_t destination_word =
-        std::uint64_t{destination[0]} << 32 | __builtin_bswap32(Load32(destination + 1));
+        std::uint64_t{destination[0]} << 32 | LoadBig32(destination + 1);
     constexpr unsigned kDigits = 9;
     const std::uint64_t sum =
         AddFields<std::uint64_t, kDigits>(source_word, destination_word, kDigits);
     destination[0] = static_cast<Byte>(sum >> 32);
-    Store32(destination + 1, __builtin_bswap32(static_cast<std::uint32_t>(sum)));
+    StoreBig32(destination + 1, static_cast<std::uint32_t>(sum));
     return;
   }
   AddPackedOtherShapes(source, source_length, destination, destination_length);

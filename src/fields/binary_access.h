@@ -10,31 +10,20 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
+#include "fields/byte_order.h"
 #include "fields/representations.h"
 #include "fields/wide_integer.h"
 
 namespace benchmk::fields {
 
-inline std::uint64_t Load64(const Byte* bytes) {
-  std::uint64_t value;
-  std::memcpy(&value, bytes, sizeof value);
-  return value;
-}
-inline std::uint32_t Load32(const Byte* bytes) {
-  std::uint32_t value;
-  std::memcpy(&value, bytes, sizeof value);
-  return value;
-}
-inline std::uint16_t Load16(const Byte* bytes) {
-  std::uint16_t value;
-  std::memcpy(&value, bytes, sizeof value);
-  return value;
-}
-inline void Store64(Byte* bytes, std::uint64_t value) { std::memcpy(bytes, &value, sizeof value); }
-inline void Store32(Byte* bytes, std::uint32_t value) { std::memcpy(bytes, &value, sizeof value); }
-inline void Store16(Byte* bytes, std::uint16_t value) { std::memcpy(bytes, &value, sizeof value); }
+// The pieces: 8, 4 and 2 bytes, least significant first.
+inline std::uint64_t Load64(const Byte* bytes) { return LoadLittleEndian<std::uint64_t>(bytes); }
+inline std::uint32_t Load32(const Byte* bytes) { return LoadLittleEndian<std::uint32_t>(bytes); }
+inline std::uint16_t Load16(const Byte* bytes) { return LoadLittleEndian<std::uint16_t>(bytes); }
+inline void Store64(Byte* bytes, std::uint64_t value) { StoreLittleEndian(bytes, value); }
+inline void Store32(Byte* bytes, std::uint32_t value) { StoreLittleEndian(bytes, value); }
+inline void Store16(Byte* bytes, std::uint16_t value) { StoreLittleEndian(bytes, value); }
 
 inline constexpr unsigned BitsOf(std::size_t length) { return static_cast<unsigned>(8 * length); }
 

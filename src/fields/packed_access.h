@@ -13,15 +13,24 @@
 #include <cstdint>
 
 #include "fields/binary_access.h"
+#include "fields/byte_order.h"
 #include "fields/representations.h"
 #include "fields/wide_integer.h"
 
 namespace benchmk::fields {
 
+// The pieces: 8, 4 and 2 bytes, most significant first.
+inline std::uint64_t LoadBig64(const Byte* bytes) { return LoadBigEndian<std::uint64_t>(bytes); }
+inline std::uint32_t LoadBig32(const Byte* bytes) { return LoadBigEndian<std::uint32_t>(bytes); }
+inline std::uint16_t LoadBig16(const Byte* bytes) { return LoadBigEndian<std::uint16_t>(bytes); }
+inline void StoreBig64(Byte* bytes, std::uint64_t value) { StoreBigEndian(bytes, value); }
+inline void StoreBig32(Byte* bytes, std::uint32_t value) { StoreBigEndian(bytes, value); }
+inline void StoreBig16(Byte* bytes, std::uint16_t value) { StoreBigEndian(bytes, value); }
+
 // The 1 to 8 bytes as a big-endian number.
 inline std::uint64_t LoadBigUpTo8(const Byte* bytes, std::size_t length) {
   assert(length >= 1 && length <= 8);
-  if (length == 8) return __builtin_bswap64(Load64(bytes));
+  if (length == 8) return LoadBig64(bytes);
   std::uint64_t value = 0;
   std::size_t at = 0;
   if (length & 1) {
@@ -29,28 +38,28 @@ inline std::uint64_t LoadBigUpTo8(const Byte* bytes, std::size_t length) {
     at = 1;
   }
   if (length & 2) {
-    value = value << 16 | __builtin_bswap16(Load16(bytes + at));
+    value = value << 16 | LoadBig16(bytes + at);
     at += 2;
   }
-  if (length & 4) value = value << 32 | __builtin_bswap32(Load32(bytes + at));
+  if (length & 4) value = value << 32 | LoadBig32(bytes + at);
   return value;
 }
 
 inline void StoreBigUpTo8(Byte* bytes, std::size_t length, std::uint64_t value) {
   assert(length >= 1 && length <= 8);
   if (length == 8) {
-    Store64(bytes, __builtin_bswap64(value));
+    StoreBig64(bytes, value);
     return;
   }
   std::size_t at = length;
   if (length & 4) {
     at -= 4;
-    Store32(bytes + at, __builtin_bswap32(static_cast<std::uint32_t>(value)));
+    StoreBig32(bytes + at, static_cast<std::uint32_t>(value));
     value >>= 32;
   }
   if (length & 2) {
     at -= 2;
-    Store16(bytes + at, __builtin_bswap16(static_cast<std::uint16_t>(value)));
+    StoreBig16(bytes + at, static_cast<std::uint16_t>(value));
     value >>= 16;
   }
   if (length & 1) bytes[0] = static_cast<Byte>(value);
@@ -60,8 +69,7 @@ inline void StoreBigUpTo8(Byte* bytes, std::size_t length, std::uint64_t value) 
 inline UInt128 LoadBig(const Byte* bytes, std::size_t length) {
   assert(length >= 1 && length <= 16);
   if (length <= 8) return LoadBigUpTo8(bytes, length);
-  return UInt128{LoadBigUpTo8(bytes, length - 8)} << 64 |
-         __builtin_bswap64(Load64(bytes + length - 8));
+  return UInt128{LoadBigUpTo8(bytes, length - 8)} << 64 | LoadBig64(bytes + length - 8);
 }
 
 inline void StoreBig(Byte* bytes, std::size_t length, UInt128 value) {
@@ -71,7 +79,7 @@ inline void StoreBig(Byte* bytes, std::size_t length, UInt128 value) {
     return;
   }
   StoreBigUpTo8(bytes, length - 8, HighWord(value));
-  Store64(bytes + length - 8, __builtin_bswap64(LowWord(value)));
+  StoreBig64(bytes + length - 8, LowWord(value));
 }
 
 }  // namespace benchmk::fields

@@ -1,22 +1,19 @@
 // How record fields hold their values.
 //
 // Binary fields hold an integer least significant byte first, in two's
-// complement when signed; their capacity is that of their bytes. Packed-decimal
+// complement when signed, on every machine; their capacity is that of their
+// bytes. Packed-decimal
 // fields hold two digits per byte, most significant first, with the sign in the
 // last half-byte. Character fields hold ASCII text padded with spaces.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <type_traits>
 
-namespace benchmk::fields {
+#include "fields/byte_order.h"
 
-static_assert(std::endian::native == std::endian::little,
-              "binary fields are stored least significant byte first; this build assumes a "
-              "little-endian machine");
+namespace benchmk::fields {
 
 using Byte = std::uint8_t;
 
@@ -54,16 +51,14 @@ struct NumericAttributes {
 template <std::size_t Length, typename Int>
 requires std::is_integral_v<Int> &&
     (sizeof(Int) == Length) inline void StoreBinary(BinaryField<Length>& field, Int value) {
-  std::memcpy(field.bytes, &value, Length);
+  StoreLittleEndian(field.bytes, static_cast<std::make_unsigned_t<Int>>(value));
 }
 
 // Reads the field as an integer of its own width.
 template <typename Int, std::size_t Length>
 requires std::is_integral_v<Int> &&(sizeof(Int) == Length) inline Int
     LoadBinary(const BinaryField<Length>& field) {
-  Int value;
-  std::memcpy(&value, field.bytes, Length);
-  return value;
+  return static_cast<Int>(LoadLittleEndian<std::make_unsigned_t<Int>>(field.bytes));
 }
 
 }  // namespace benchmk::fields

@@ -5,7 +5,8 @@
 //   and for values of up to 16 bytes. Its division operator (a library
 //   routine) is never used by the services: every division wider than a word
 //   goes through DivideWord, one hardware 128-by-64-bit division on x86-64
-//   and the compiler's division elsewhere.
+//   and the compiler's division elsewhere (DivideWordPortably, which the
+//   tests also check on x86-64).
 // - WideUnsigned<Words> is a fixed-width unsigned integer of 64-bit words,
 //   least significant word first, with exactly the operations the services
 //   need. UInt192 holds every intermediate magnitude of the services (a
@@ -36,8 +37,23 @@ inline constexpr UInt128 MakeUInt128(std::uint64_t high, std::uint64_t low) {
 inline constexpr UInt128 MultiplyWords(std::uint64_t a, std::uint64_t b) { return UInt128{a} * b; }
 
 // Quotient of the two-word number high:low by divisor, remainder in
+// `remainder`, in portable C++: one 128-bit division by the compiler (a
+// library routine). DivideWord on machines without a hardware instruction
+// for it; requires what DivideWord requires.
+inline std::uint64_t DivideWordPortably(std::uint64_t high, std::uint64_t low,
+                                        std::uint64_t divisor, std::uint64_t& remainder) {
+  assert(high < divisor);
+  const auto quotient = static_cast<std::uint64_t>(MakeUInt128(high, low) / divisor);
+  // The remainder is below the divisor, so the low word of dividend minus
+  // quotient times divisor is all of it.
+  remainder = low - quotient * divisor;
+  return quotient;
+}
+
+// Quotient of the two-word number high:low by divisor, remainder in
 // `remainder`. Requires high < divisor, so that the quotient fits one word
-// (and divisor != 0): the hardware division faults otherwise.
+// (and divisor != 0): the hardware division faults otherwise. One divq on
+// x86-64; DivideWordPortably on every other machine.
 inline std::uint64_t DivideWord(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
                                 std::uint64_t& remainder) {
   assert(high < divisor);
@@ -49,9 +65,7 @@ inline std::uint64_t DivideWord(std::uint64_t high, std::uint64_t low, std::uint
           : "cc");
   return quotient;
 #else
-  const UInt128 dividend = MakeUInt128(high, low);
-  remainder = static_cast<std::uint64_t>(dividend % divisor);
-  return static_cast<std::uint64_t>(dividend / divisor);
+  return DivideWordPortably(high, low, divisor, remainder);
 #endif
 }
 

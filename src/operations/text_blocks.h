@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fields/byte_order.h"
+
 namespace benchmk::operations {
 
 // The position of the first space in chars[0, length), or length when there is
@@ -22,8 +24,7 @@ inline std::size_t FirstSpacePortable(const char* chars, std::size_t length) {
   constexpr std::uint64_t kHighBits = 0x8080'8080'8080'8080u;
   std::size_t at = 0;
   for (; at + 8 <= length; at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, chars + at, 8);
+    const auto word = fields::LoadLittleEndian<std::uint64_t>(chars + at);
     const std::uint64_t spaces_zeroed = word ^ kSpaces;
     // The lowest flagged byte is the first zero byte; flags above it may be false.
     const std::uint64_t flags = (spaces_zeroed - kOnes) & ~spaces_zeroed & kHighBits;

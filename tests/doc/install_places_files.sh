@@ -2,8 +2,22 @@
 # Installing into a fresh prefix puts the program in bin/, its gzipped manual
 # page in share/man/man1/ and its copyright and changelog in share/doc/benchmk/,
 # and the installed program runs; likewise for the companion when it is built.
+#
+#   install_places_files.sh BUILD_DIR [--emulator=WORD ...]
+#
+# A program built for another machine is run under the emulator whose command
+# words the --emulator options give, in order.
 set -eu
 build=$1
+shift
+# The positional parameters become the emulator's words.
+for word in "$@"; do
+  shift
+  case $word in
+    --emulator=*) set -- "$@" "${word#--emulator=}" ;;
+    *) echo "install_places_files.sh: unknown argument $word" >&2; exit 2 ;;
+  esac
+done
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -15,7 +29,7 @@ for program in $programs; do
   test -f "$prefix/share/doc/$program/copyright"
   gzip -t "$prefix/share/doc/$program/changelog.gz"
 done
-"$prefix/bin/benchmk" | grep -q 'Stringoperationen'
+"$@" "$prefix/bin/benchmk" | grep -q 'Stringoperationen'
 if [ -x "$prefix/bin/benchmk-ns" ]; then
-  "$prefix/bin/benchmk-ns" --benchmark_filter=Test13/net | grep -q 'Test13/net'
+  "$@" "$prefix/bin/benchmk-ns" --benchmark_filter=Test13/net | grep -q 'Test13/net'
 fi

@@ -9,9 +9,10 @@ system call of its own ("visible-clock"), and checks that
   system call but the clock reads themselves (test 11 has two stamps, the
   others three);
 - nothing is opened once the report has begun: the zone setting is read at start.
-Exits 77 (skipped) when strace is missing or cannot trace here.
+Exits 77 (skipped) when strace is missing or cannot trace here, and when the
+program runs under an emulator, whose own calls would fill the trace.
 
-usage: stretch_trace_test.py SEAMED_PROGRAM
+usage: stretch_trace_test.py SEAMED_PROGRAM [--emulator=WORD ...]
 """
 import os
 import re
@@ -36,6 +37,11 @@ def calls_of(trace):
 
 
 def main():
+    emulator = [a.partition("=")[2] for a in sys.argv[2:] if a.startswith("--emulator=")]
+    if emulator:
+        print(f"the program runs under an emulator ({' '.join(emulator)}): its system calls "
+              "are the emulator's, so the stretches are not traced")
+        return SKIPPED
     strace = shutil.which("strace")
     if strace is None:
         print("strace is not installed: the stretches are not traced")

@@ -6,7 +6,10 @@ lengths, signs, shifts, digit limits, dropped places and sign half-bytes,
 computes each expected field here from the definitions alone, runs the cases
 through the oracle driver and compares field by field.
 
-    oracle.py --driver PATH [--seed N] [--cases N]
+    oracle.py --driver PATH [--seed N] [--cases N] [--emulator=WORD ...]
+
+A driver built for another machine runs under the emulator whose command
+words the --emulator options give, in order.
 
 The seed is printed first; pass it back with --seed to replay a failure.
 """
@@ -302,9 +305,14 @@ def main():
     parser.add_argument("--driver", required=True)
     parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("--cases", type=int, default=100_000, help="cases per service")
+    parser.add_argument("--emulator", action="append", default=[], metavar="WORD",
+                        help="a word of the command that runs the driver (repeat for each)")
     options = parser.parse_args()
     seed = options.seed if options.seed is not None else random.SystemRandom().randrange(1 << 32)
     print(f"seed {seed}", flush=True)
+    command = options.emulator + [options.driver]
+    if options.emulator:
+        print(f"driver run as: {' '.join(command)}", flush=True)
 
     failures = 0
     for name, generate in SERVICES.items():
@@ -312,8 +320,7 @@ def main():
         rng = random.Random(f"{seed}:{name}")
         cases = list(generate(rng, options.cases))
         text = "".join(line + "\n" for line, _ in cases)
-        run = subprocess.run([options.driver], input=text, capture_output=True, text=True,
-                             check=False)
+        run = subprocess.run(command, input=text, capture_output=True, text=True, check=False)
         results = run.stdout.splitlines()
         if run.returncode != 0 or len(results) != len(cases):
             print(driver_failure(name, run, [line for line, _ in cases], len(results)),

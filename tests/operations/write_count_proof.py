@@ -9,9 +9,12 @@ imply, times the loop's count. A build in which the optimiser dropped, merged or
 hoisted a store fails here. It also checks that the run passed its self-checks
 and that the work fields end as a complete run leaves them.
 
-usage: write_count_proof.py VALGRIND SEAMED_PROGRAM PROGRAM
+usage: write_count_proof.py VALGRIND SEAMED_PROGRAM PROGRAM [--emulator=WORD ...]
 
-Exits 77 (skipped) when VALGRIND is not installed.
+Exits 77 (skipped) when VALGRIND is not installed, and when the programs were
+built for another machine (--emulator gives the command that runs them):
+valgrind runs only programs of the machine it runs on, and under the emulator
+it would count the emulator's writes.
 """
 import glob
 import os
@@ -163,11 +166,22 @@ SKIPPED = 77
 
 
 def main():
-    valgrind, seamed, program = sys.argv[1], sys.argv[2], sys.argv[3]
-    valgrind = shutil.which(valgrind)
-    if valgrind is None:
-        print(f"{sys.argv[1]} is not installed: the write-count proof is skipped")
+    emulator = [a.partition("=")[2] for a in sys.argv[1:] if a.startswith("--emulator=")]
+    operands = [a for a in sys.argv[1:] if not a.startswith("--emulator=")]
+    if len(operands) != 3:
+        print("usage: write_count_proof.py VALGRIND SEAMED_PROGRAM PROGRAM [--emulator=WORD ...]",
+              file=sys.stderr)
+        return 2
+    valgrind, seamed, program = operands
+    if emulator:
+        print(f"SKIPPED: the programs run under an emulator ({' '.join(emulator)}), and "
+              "valgrind can profile only programs of its own machine: no write counts proven")
         return SKIPPED
+    valgrind_path = shutil.which(valgrind)
+    if valgrind_path is None:
+        print(f"{valgrind} is not installed: the write-count proof is skipped")
+        return SKIPPED
+    valgrind = valgrind_path
     failures = []
     # The program as shipped: the optimiser sees it whole, with nothing that
     # reads the fields at the end, so its loops are the ones that count.

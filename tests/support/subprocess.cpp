@@ -8,8 +8,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <string_view>
 
 namespace benchmk::testing {
 
@@ -26,7 +28,22 @@ void ReadAvailable(int& fd, std::string& into) {
   }
 }
 
+bool IsBuiltProgram(const std::string& program) {
+  return program == ProgramPath() || program == SeamedPath();
+}
+
 }  // namespace
+
+std::vector<std::string> TargetEmulator() {
+  std::vector<std::string> words;
+  const std::string_view list = BENCHMK_EMULATOR;
+  for (std::size_t at = 0; at < list.size();) {
+    const std::size_t end = std::min(list.find(';', at), list.size());
+    if (end > at) words.emplace_back(list.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
 
 ProcessOutcome RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                           const ProcessOptions& options) {
@@ -43,10 +60,18 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
     out_pipe[0] = -1;
   }
 
+  std::vector<std::string> command;
+  if (IsBuiltProgram(program)) command = TargetEmulator();
+  command.push_back(program);
+  command.insert(command.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);
+  std::vector<std::string> added = options.added_environment;
+  std::vector<char*> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) environment.push_back(*entry);
+  for (std::string& entry : added) environment.push_back(entry.data());
+  environment.push_back(nullptr);
 
   const pid_t child = ::fork();
   if (child == 0) {
@@ -72,7 +97,7 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
       const rlimit file_size{limit, limit};
       ::setrlimit(RLIMIT_FSIZE, &file_size);
     }
-    ::execv(program.c_str(), argv.data());
+    ::execve(argv[0], argv.data(), environment.data());
     ::_exit(127);
   }
 

@@ -31,9 +31,14 @@ struct ProcessOptions {
   int delay_ms = 0;
   // Signals the program inherits as ignored, as from nohup or a background job.
   std::vector<int> ignored_signals;
+  // NAME=value entries added to the environment the program inherits.
+  std::vector<std::string> added_environment;
 };
 
 // Runs `program` with `arguments` (argv[1] onwards) and waits for its end.
+// The programs this build made (ProgramPath(), SeamedPath()) are started
+// under TargetEmulator(); any other program is one of the build machine's
+// own tools and is started directly.
 ProcessOutcome RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                           const ProcessOptions& options = {});
 
@@ -42,5 +47,10 @@ inline std::string ProgramPath() { return BENCHMK_PROGRAM; }
 
 // The program with a test scenario: RunProcess(SeamedPath(), {"scenario", args...}).
 inline std::string SeamedPath() { return BENCHMK_SEAMED; }
+
+// The command words ahead of a program built for another machine: the
+// emulator and its arguments that the build names (BENCHMK_EMULATOR, the
+// words separated by ';'); none in a native build.
+std::vector<std::string> TargetEmulator();
 
 }  // namespace benchmk::testing

@@ -5,6 +5,11 @@ Runs the program in a detached tmux session on a private server and reads
 the screen back. A line that fills the 80 columns exactly is followed by a
 skipped row; on 132 columns nothing is skipped. Exits 77 (skipped) when tmux
 is not installed.
+
+    terminal_layout_test.py PROGRAM [--emulator=WORD ...]
+
+A program built for another machine runs under the emulator whose command
+words the --emulator options give, in order.
 """
 import os
 import re
@@ -30,12 +35,12 @@ EXPECTED = {
 }
 
 
-def screen(tmux, program, width):
+def screen(tmux, command_words, width):
     server = [tmux, "-L", f"benchmk-terminal-{os.getpid()}-{width}", "-f", "/dev/null"]
     env = dict(os.environ)
     env.pop("TMUX", None)
     done = f"benchmk-done-{width}"
-    command = (f"{shlex.quote(program)}; echo status $?; "
+    command = (f"{' '.join(map(shlex.quote, command_words))}; echo status $?; "
                f"{' '.join(map(shlex.quote, server))} wait-for -S {done}; sleep 600")
     try:
         subprocess.run(server + ["new-session", "-d", "-x", str(width), "-y", str(ROWS), command],
@@ -68,8 +73,10 @@ def layout_faults(rows, expected):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print("usage: terminal_layout_test.py PROGRAM", file=sys.stderr)
+    emulator = [a.partition("=")[2] for a in sys.argv[1:] if a.startswith("--emulator=")]
+    operands = [a for a in sys.argv[1:] if not a.startswith("--emulator=")]
+    if len(operands) != 1:
+        print("usage: terminal_layout_test.py PROGRAM [--emulator=WORD ...]", file=sys.stderr)
         return 2
     tmux = shutil.which("tmux")
     if tmux is None:
@@ -77,7 +84,7 @@ def main():
         return SKIPPED
     failed = False
     for width, expected in EXPECTED.items():
-        rows = screen(tmux, os.path.abspath(sys.argv[1]), width)
+        rows = screen(tmux, emulator + [os.path.abspath(operands[0])], width)
         faults = layout_faults(rows, expected)
         print(f"{width} columns: {'as expected' if not faults else 'WRONG'}")
         for fault in faults:

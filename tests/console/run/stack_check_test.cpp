@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/subprocess.h"
 
 #include "support/restored.h"
 
@@ -64,6 +68,31 @@ TEST(StackCheck, SpaceLeftShrinksAsTheStackGrows) {
   const std::uintptr_t deeper = SpaceLeftBelow(16);
   EXPECT_GT(here, deeper + 16 * 4096);
   EXPECT_LE(here, platform::Current().stack_area_size());
+}
+
+// The limit recorded at the start lies within the stack area, however much
+// the environment strings above the first frame take of it: a run that uses
+// the stack down to the services' reserve above the limit ends without a
+// fault (under qemu-user too, whose stack area is fixed at its start).
+TEST(StackLimit, TheStackIsUsableDownToTheRecordedLimit) {
+  struct Case {
+    int variables;       // added to the environment
+    std::size_t length;  // bytes of each
+  };
+  for (const Case c : {Case{0, 0}, Case{1, 5'000}, Case{1, 100'000}, Case{8, 100'000}}) {
+    testing::ProcessOptions options;
+    for (int i = 0; i < c.variables; ++i) {
+      options.added_environment.push_back("BENCHMK_FILL" + std::to_string(i) + "=" +
+                                          std::string(c.length, 'x'));
+    }
+    const testing::ProcessOutcome outcome =
+        testing::RunProcess(testing::SeamedPath(), {"stack-to-limit"}, options);
+    EXPECT_TRUE(outcome.exited) << c.variables << " x " << c.length << ": signal "
+                                << outcome.signal;
+    EXPECT_EQ(outcome.status, 0) << c.variables << " x " << c.length;
+    EXPECT_EQ(outcome.standard_error, "stack used down to the limit\n")
+        << c.variables << " x " << c.length;
+  }
 }
 
 }  // namespace

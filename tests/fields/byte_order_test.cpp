@@ -1,0 +1,123 @@
+// Fields read and written in their stated byte order, on a machine of either
+// order: each case is given as bytes in storage order and as the number they
+// stand for.
+#include "fields/byte_order.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+
+#include "field_values.h"
+#include "fields/binary_access.h"
+#include "fields/packed_access.h"
+#include "fields/representations.h"
+
+namespace benchmk::fields {
+namespace {
+
+using testing::Bytes;
+using testing::Hex;
+using testing::HexOf;
+
+TEST(ByteOrder, WordsAreReadAndWrittenInTheStatedOrder) {
+  const Bytes bytes = Hex("01 23 45 67 89 AB CD EF");
+  EXPECT_EQ(LoadLittleEndian<std::uint16_t>(bytes.data()), 0x2301u);
+  EXPECT_EQ(LoadLittleEndian<std::uint32_t>(bytes.data()), 0x6745'2301u);
+  EXPECT_EQ(LoadLittleEndian<std::uint64_t>(bytes.data()), 0xEFCD'AB89'6745'2301u);
+  EXPECT_EQ(LoadBigEndian<std::uint16_t>(bytes.data()), 0x0123u);
+  EXPECT_EQ(LoadBigEndian<std::uint32_t>(bytes.data()), 0x0123'4567u);
+  EXPECT_EQ(LoadBigEndian<std::uint64_t>(bytes.data()), 0x0123'4567'89AB'CDEFu);
+
+  struct Case {
+    const char* stored;
+    std::uint64_t value;
+    bool big_endian;
+    int width;
+  };
+  for (const Case c :
+       {Case{"34 12", 0x1234, false, 2}, Case{"12 34", 0x1234, true, 2},
+        Case{"78 56 34 12", 0x1234'5678, false, 4}, Case{"12 34 56 78", 0x1234'5678, true, 4},
+        Case{"F0 DE BC 9A 78 56 34 12", 0x1234'5678'9ABC'DEF0, false, 8},
+        Case{"12 34 56 78 9A BC DE F0", 0x1234'5678'9ABC'DEF0, true, 8}}) {
+    Bytes field(static_cast<std::size_t>(c.width), 0);
+    if (c.width == 2) {
+      const auto value = static_cast<std::uint16_t>(c.value);
+      c.big_endian ? StoreBigEndian(field.data(), value) : StoreLittleEndian(field.data(), value);
+    } else if (c.width == 4) {
+      const auto value = static_cast<std::uint32_t>(c.value);
+      c.big_endian ? StoreBigEndian(field.data(), value) : StoreLittleEndian(field.data(), value);
+    } else {
+      c.big_endian ? StoreBigEndian(field.data(), c.value)
+                   : StoreLittleEndian(field.data(), c.value);
+    }
+    EXPECT_EQ(HexOf(field), c.stored);
+  }
+}
+
+TEST(ByteOrder, BinaryFieldsOfEveryIntegerWidthAreLeastSignificantByteFirst) {
+  BinaryField<1> byte{};
+  StoreBinary(byte, std::int8_t{-2});
+  EXPECT_EQ(HexOf(Bytes(byte.bytes, byte.bytes + 1)), "FE");
+  Halfword halfword{};
+  StoreBinary(halfword, std::int16_t{-1972});
+  EXPECT_EQ(HexOf(Bytes(halfword.bytes, halfword.bytes + 2)), "4C F8");
+  EXPECT_EQ(LoadBinary<std::int16_t>(halfword), -1972);
+  Fullword fullword{};
+  StoreBinary(fullword, std::uint32_t{0xDEAD'BEEF});
+  EXPECT_EQ(HexOf(Bytes(fullword.bytes, fullword.bytes + 4)), "EF BE AD DE");
+  EXPECT_EQ(LoadBinary<std::int32_t>(fullword), -0x2152'4111);
+  Doubleword doubleword{};
+  StoreBinary(doubleword, std::int64_t{-1'000'000'000'000});
+  EXPECT_EQ(HexOf(Bytes(doubleword.bytes, doubleword.bytes + 8)), "00 F0 5A 2B 17 FF FF FF");
+  EXPECT_EQ(LoadBinary<std::int64_t>(doubleword), -1'000'000'000'000);
+  EXPECT_EQ(LoadBinary<std::uint64_t>(doubleword), 0xFFFF'FF17'2B5A'F000u);
+}
+
+// The number that `length` bytes stand for, built a byte at a time.
+UInt128 Expected(const Byte* bytes, std::size_t length, bool big_endian) {
+  UInt128 value = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    const std::size_t at = big_endian ? i : length - 1 - i;
+    value = value << 8 | bytes[at];
+  }
+  return value;
+}
+
+// Every length from 1 to 16, read from bytes that differ in every position,
+// and written back between guard bytes, which stay as they were.
+TEST(ByteOrder, FieldsOfOneToSixteenBytesInBothOrders) {
+  constexpr Byte kGuard = 0xA5;
+  std::array<Byte, 16> source{};
+  for (std::size_t i = 0; i < source.size(); ++i)
+    source[i] = static_cast<Byte>(0x11 * (i + 1) + 0x80);
+  for (std::size_t length = 1; length <= 16; ++length) {
+    for (const bool big_endian : {false, true}) {
+      const UInt128 expected = Expected(source.data(), length, big_endian);
+      const UInt128 loaded =
+          big_endian ? LoadBig(source.data(), length) : LoadLittle(source.data(), length);
+      EXPECT_EQ(HighWord(loaded), HighWord(expected))
+          << length << (big_endian ? " big" : " little");
+      EXPECT_EQ(LowWord(loaded), LowWord(expected)) << length << (big_endian ? " big" : " little");
+
+      std::array<Byte, 18> stored{};
+      stored.fill(kGuard);
+      // Bits above the field's bytes, which must not be written anywhere.
+      const UInt128 value = length == 16 ? expected : expected | ~UInt128{0} << (8 * length);
+      if (big_endian) {
+        StoreBig(stored.data() + 1, length, value);
+      } else {
+        StoreLittle(stored.data() + 1, length, value);
+      }
+      EXPECT_EQ(HexOf(Bytes(stored.begin() + 1, stored.begin() + 1 + static_cast<long>(length))),
+                HexOf(Bytes(source.begin(), source.begin() + static_cast<long>(length))))
+          << length << (big_endian ? " big" : " little");
+      EXPECT_EQ(stored[0], kGuard) << length;
+      for (std::size_t i = 1 + length; i < stored.size(); ++i)
+        EXPECT_EQ(stored[i], kGuard) << length;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace benchmk::fields
