@@ -8,6 +8,11 @@ if(BENCHMK_TESTS)
   add_test(NAME fields_oracle
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/fields/oracle.py
                    --driver $<TARGET_FILE:benchmk_fields_oracle>)
+  # Test 12's operation, as the program runs it, uses no floating point.
+  add_test(NAME no_floating_point_in_test12
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/fields/no_floating_point_test.py
+                   $<TARGET_FILE:benchmk>)
+  set_tests_properties(no_floating_point_in_test12 PROPERTIES SKIP_RETURN_CODE 77)
 endif()
 
 if(BENCHMK_FUZZ)
