@@ -3,6 +3,7 @@
 // library; the fields are opaque to the optimiser before and after it.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -121,6 +122,36 @@ void Round(benchmark::State& state, BinaryField<SourceLength> source, int droppe
 void Root(benchmark::State& state, BinaryField<16> operand) {
   BinaryField<16> result{};
   for (auto _ : state) {
+    Opaque(operand);
+    RealCall(SquareRoot)(operand.bytes, result.bytes);
+    Opaque(result);
+  }
+}
+
+// Operands of every size: 1024 of them, their bit lengths drawn uniformly from
+// 1 to 127 and their other bits at random, from a fixed seed (splitmix64), so
+// that every run times the same mix. The root is taken of each in turn.
+void RootOfRandom(benchmark::State& state) {
+  constexpr std::size_t kCount = 1024;
+  std::array<BinaryField<16>, kCount> operands{};
+  std::uint64_t seed = 0x5175617265526f6f;
+  const auto next_random = [&seed] {
+    std::uint64_t z = seed += 0x9e3779b97f4a7c15;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
+    return z ^ (z >> 31);
+  };
+  for (BinaryField<16>& operand : operands) {
+    const auto bits = static_cast<unsigned>(next_random() % 127 + 1);
+    UInt128 value = MakeUInt128(next_random(), next_random());
+    value = (value >> (128 - bits)) | (UInt128{1} << (bits - 1));
+    operand = Field<16>(LowWord(value), HighWord(value));
+  }
+  BinaryField<16> result{};
+  std::size_t next = 0;
+  for (auto _ : state) {
+    BinaryField<16>& operand = operands[next];
+    next = (next + 1) % kCount;
     Opaque(operand);
     RealCall(SquareRoot)(operand.bytes, result.bytes);
     Opaque(result);
@@ -328,6 +359,7 @@ const bool kRegistered = [] {
   RegisterBenchmark("SquareRoot/long", [](State& state) {
     Root(state, Field<16>(0xfffffffffffffffa, 0x7fffffffffffffff));
   });
+  RegisterBenchmark("SquareRoot/random", RootOfRandom);
   RegisterBenchmark("RootOf64", RootOf64);
 
   RegisterBenchmark("Reference/AddPacked/3to5", [](State& state) {

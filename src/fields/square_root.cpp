@@ -3,12 +3,37 @@
 // The root of a value v with 19 implied places is the integer square root of
 // R = v * 10^19, read again with 19 places. It is computed exactly (the
 // largest x with x * x <= R), so a perfect square gives its root exactly and
-// the root rounded to an integer is the true root rounded:
-// 1. a first guess from the double-precision root of R (53 correct bits);
-// 2. one Newton correction computed from the exact residual R - g * g, which
-//    leaves the guess within one of the root;
-// 3. a final step up or down until x * x <= R < (x + 1) * (x + 1).
-#include <cmath>
+// the root rounded to an integer is the true root rounded.
+//
+// Only integer arithmetic is used, and no division: the processor's
+// floating-point unit plays no part in the result, and a few dependent
+// multiplications are quicker than a double-precision root, its conversions
+// and a division. Method: a tabled reciprocal root refined by Goldschmidt's
+// coupled square-root iteration, finished by Karp and Markstein's last step
+// on the full radicand and settled from the exact remainder.
+//
+// 1. Normalise: v * 4^k in [2^126, 2^128), so that R' = R * 4^k lies in
+//    [2^126 * 10^19, 2^128 * 10^19); its root x' is below 2^96, and
+//    x = x' >> k. The top word A of R' is a * 2^64 with a in [0.135, 0.543).
+// 2. First reciprocal root: y0 ~ 1/sqrt(a) from a quadratic on one of 418
+//    pieces of that range, chosen by A's top 10 bits. Relative error below
+//    2^-27: the quadratic's own, at most h^3 max|f'''| / (72 sqrt(3)) / f for
+//    f = 1/sqrt and pieces of width h = 2^-10, and its coefficients' rounding.
+// 3. One coupled step: x0 = a * y0, d = x0 * y0 - 1, x1 = x0 (1 - d/2),
+//    y1 = y0 (1 - d/2). From y0's relative error e, theirs is -1.5 e^2
+//    (below 2^-53). x1 is kept to 52 bits and y1 to 55, both biased down:
+//    never above sqrt(a) and 1/sqrt(a), and less than 2^-50.4 below.
+// 4. Karp and Markstein's step: x2 = x1' + y1 (R' - x1'^2) / 2 with
+//    x1' = x1 * 2^44 ~ sqrt(R'). As x1' and y1 are both low, x2 is never
+//    above sqrt(R'); its error, below (2^-50.4)^2 relative (2^-5 in units of
+//    x'), and the truncations leave x2 > sqrt(R') - 1.04.
+// 5. Settle: x' is x2 + 1 when (x2 + 1)^2 <= R', else x2; R' - (x2 + 1)^2 is
+//    below 2^98 in magnitude, so exact modulo 2^128.
+// 6. Shift back: x = x' >> k.
+#include <array>
+#include <bit>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 
 #include "console/run/stack_check.h"
@@ -24,67 +49,165 @@ namespace {
 constexpr std::size_t kWorkingStack = 40;
 constexpr std::size_t kOperandLength = 16;
 
-// A non-negative double below 2^96 as an integer, truncated. Done in two
-// words by hand: the compiler's conversion of a 128-bit integer is a library
-// call.
-UInt128 ToUInt128(double value) {
-  const auto high = static_cast<std::uint64_t>(static_cast<std::int64_t>(value * 0x1p-64));
-  const double low = value - static_cast<double>(high) * 0x1p64;  // exact: the low bits of value
-  return MakeUInt128(high, static_cast<std::uint64_t>(low));
+// The pieces of step 2: piece p covers A in [p * 2^54, (p + 1) * 2^54), that
+// is a in [p/1024, (p+1)/1024); u in [0, 1) is the position in the piece.
+// Step 1 leaves R' in [2^126 * 10^19, 2^128 * 10^19), so A in [10^19 / 4, 10^19).
+constexpr unsigned kPieceShift = 54;
+constexpr std::size_t kFirstPiece = (PowerOfTen(kWordDigits) / 4) >> kPieceShift;
+constexpr std::size_t kPieces = ((PowerOfTen(kWordDigits) - 1) >> kPieceShift) - kFirstPiece + 1;
+
+// The reciprocal root is kept as the integer Y = 2^61 / sqrt(a), in
+// (2^61, 2^62.5): below 2^63, so that it multiplies as a signed word. On a
+// piece, Y(u) = constant * 2^32 - slope * U + curvature * U2, with
+// U = u * 2^32 and U2 = U * U / 2^32: the quadratic through the piece's ends
+// and midpoint, its coefficients in units of 2^32.
+struct ReciprocalRootPieces {
+  std::array<std::uint32_t, kPieces> constant{};
+  std::array<std::uint32_t, kPieces> slope{};
+  std::array<std::uint32_t, kPieces> curvature{};
+};
+
+// The upper word of upper:lower shifted left by bits, and the lower word of it
+// shifted right, for bits below 64.
+constexpr std::uint64_t ShiftLeft(std::uint64_t upper, std::uint64_t lower, unsigned bits) {
+  return (upper << bits) | ((lower >> 1) >> (63 - bits));
+}
+constexpr std::uint64_t ShiftRight(std::uint64_t upper, std::uint64_t lower, unsigned bits) {
+  return (lower >> bits) | ((upper << 1) << (63 - bits));
 }
 
-// The largest x with x * x <= radicand, for a radicand below 2^192, given
-// the radicand also as a double (`approximate`, within a few units of its
-// last place).
-UInt128 IntegerSquareRoot(const UInt192& radicand, double approximate) {
-  if (radicand.IsZero()) return 0;
-  // 1. First guess, relative error about 2^-52 (the root is below 2^96).
-  const double guess = std::sqrt(approximate);
-  const double half_reciprocal = 0.5 / guess;  // overlaps with the integer work below
-  UInt128 root = ToUInt128(guess);
-  // 2. Newton from the exact residual: root += (R - g^2) / (2g), the quotient
-  //    taken in doubles, which is as accurate as this correction needs.
-  UInt192 square = Multiply(root, root);
-  const bool above = radicand < square;
-  UInt192 residual = above ? square : radicand;
-  residual.Subtract(above ? radicand : square);
-  const auto correction =
-      static_cast<std::uint64_t>(static_cast<std::int64_t>(residual.ToDouble() * half_reciprocal));
-  root = above ? root - correction : root + correction;
-  // 3. Settle the last unit from the exact square, stepping by 2x +- 1.
-  square = Multiply(root, root);
-  while (radicand < square) {
-    square.Subtract(UInt192::From(2 * root - 1));
-    --root;
-  }
+// Step 3 takes this off x1 and y1 while they are at scales 2^64 and 2^61, so
+// that they are never above sqrt(a) and 1/sqrt(a) (of the exact R'): the
+// truncations before could leave them up to 2^-57.8 above (relative), at most
+// 26 units there.
+constexpr std::uint64_t kBias = 32;
+
+// floor(sqrt(n)), by Newton's iteration from above; for the table only, at
+// compile time (its division is the compiler's, never run).
+consteval UInt128 CompileTimeSquareRoot(UInt128 n) {
+  if (n < 2) return n;
+  unsigned bits = 0;
+  while (bits < 128 && (n >> bits) != 0) ++bits;
+  UInt128 x = UInt128{1} << ((bits + 1) / 2);  // above the root
   for (;;) {
-    UInt192 next = square;
-    next.Add(UInt192::From(2 * root + 1));
-    if (radicand < next) break;
-    square = next;
-    ++root;
+    const UInt128 next = (x + n / x) / 2;
+    if (next >= x) return x;
+    x = next;
   }
-  return root;
+}
+
+consteval ReciprocalRootPieces ReciprocalRootTable() {
+  // Y at A = node * 2^53 (the pieces' ends and midpoints) is
+  // 2^93 / sqrt(node * 2^53) = sqrt(2^133 / node); taken in units of 2^16, so
+  // that the differences below lose nothing that the coefficients keep.
+  constexpr unsigned kNodeScale = 16;
+  const auto y_at = [](std::size_t node) consteval {
+    return CompileTimeSquareRoot((UInt128{1} << (133 - 2 * kNodeScale)) / node);
+  };
+  const auto in_units = [](UInt128 value) {  // of 2^32, rounded
+    return static_cast<std::uint32_t>((value + (UInt128{1} << (kNodeScale - 1))) >> kNodeScale);
+  };
+  ReciprocalRootPieces pieces;
+  for (std::size_t p = 0; p < kPieces; ++p) {
+    const std::size_t node = 2 * (p + kFirstPiece);
+    const UInt128 start = y_at(node), middle = y_at(node + 1), end = y_at(node + 2);
+    pieces.constant[p] = in_units(start);
+    pieces.slope[p] = in_units(3 * start + end - 4 * middle);
+    pieces.curvature[p] = in_units(2 * (start + end) - 4 * middle);
+  }
+  return pieces;
+}
+constexpr ReciprocalRootPieces kReciprocalRoot = ReciprocalRootTable();
+
+// The bounds that step 2's arithmetic relies on: Y stays below 2^63 and no
+// product overflows a word.
+static_assert([] {
+  for (std::size_t p = 0; p < kPieces; ++p) {
+    if (kReciprocalRoot.constant[p] >= (1u << 31) || kReciprocalRoot.slope[p] >= (1u << 23) ||
+        kReciprocalRoot.curvature[p] >= (1u << 16)) {
+      return false;
+    }
+  }
+  return true;
+}());
+
+// The root of R = v * 10^19 for 0 < v < 2^127.
+UInt128 RootOfWidened(UInt128 v) {
+  // 1. Normalise v, by an even number of bits, into [2^126, 2^128). An
+  //    operand below 2^64 moves by a whole word first. Operands of every
+  //    size come, so the choice is made with masks, not a branch, and both
+  //    words' leading zeros are counted at once.
+  const std::uint64_t high = HighWord(v), low = LowWord(v);
+  const std::uint64_t short_operand = std::uint64_t{0} - std::uint64_t{high == 0};  // a mask
+  const std::uint64_t upper = high | (low & short_operand);
+  const std::uint64_t lower = low & ~short_operand;
+  const auto zeros_high = static_cast<std::uint64_t>(std::countl_zero(high | 1));
+  const auto zeros_low = static_cast<std::uint64_t>(std::countl_zero(low | 1));
+  const auto bits =
+      static_cast<unsigned>(((zeros_high & ~short_operand) | (zeros_low & short_operand)) & 62);
+  const std::uint64_t normal_high = ShiftLeft(upper, lower, bits), normal_low = lower << bits;
+  const unsigned back = static_cast<unsigned>(short_operand & 32) + bits / 2;  // below 64
+  //    R' = normal * 10^19 = R * 4^back, in [2^126 * 10^19, 2^128 * 10^19).
+  //    Its top word A taken without the carry from below, one unit short at
+  //    most, serves steps 2 and 3; the exact words serve steps 4 and 5.
+  const UInt128 high_product = MultiplyWords(normal_high, PowerOfTen(kWordDigits));
+  const UInt128 low_product = MultiplyWords(normal_low, PowerOfTen(kWordDigits));
+  const std::uint64_t top = HighWord(high_product);
+  const UInt128 upper_words = high_product + HighWord(low_product);
+  const UInt128 radicand_low = MakeUInt128(LowWord(upper_words), LowWord(low_product));
+
+  // 2. First reciprocal root.
+  const std::size_t piece = static_cast<std::size_t>(top >> kPieceShift) - kFirstPiece;
+  const std::uint64_t u = static_cast<std::uint32_t>(top >> (kPieceShift - 32));
+  const std::uint64_t u2 = (u * u) >> 32;
+  const std::uint64_t y0 = (std::uint64_t{kReciprocalRoot.constant[piece]} << 32) -
+                           kReciprocalRoot.slope[piece] * u + kReciprocalRoot.curvature[piece] * u2;
+
+  // 3. x0 = a * y0 ~ sqrt(a) * 2^61. x0 * y0 ~ 2^122 (1 + d): its high word
+  //    is 2^58 (1 + d), and that times 2^8 is d * 2^66 modulo 2^64, a small
+  //    signed word. x1 is kept as sqrt(a) * 2^52, y1 as 2^55 / sqrt(a): the
+  //    scales that step 4 wants.
+  const std::uint64_t x0 = HighWord(MultiplyWords(top, y0));
+  const auto d = static_cast<std::int64_t>(HighWord(MultiplyWords(x0, y0)) << 8);
+  const auto times_4d = [d](std::uint64_t value) {  // value * 4d, value < 2^63
+    return static_cast<std::int64_t>((Int128{static_cast<std::int64_t>(value)} * d) >> 64);
+  };
+  const std::uint64_t x1 = ((x0 << 3) - kBias - static_cast<std::uint64_t>(times_4d(x0))) >> 12;
+  const auto y1 = static_cast<std::uint64_t>(
+      (static_cast<std::int64_t>(y0 - kBias) - (times_4d(y0) >> 3)) >> 6);
+
+  // 4. x1 * 2^44 ~ sqrt(R'), never above. Its remainder E = R' - x1^2 * 2^88
+  //    is therefore not negative, and below 2^-49.4 R' < 2^142: E / 2^88, the
+  //    part the correction needs, is the word of R' from bit 88 less x1^2,
+  //    both modulo 2^64. The correction E / (2 sqrt(R')) is that times
+  //    y1 / 2^64.
+  const std::uint64_t radicand_88 = (HighWord(upper_words) << 40) | (LowWord(upper_words) >> 24);
+  const std::uint64_t remainder = radicand_88 - x1 * x1;
+  assert(remainder < (std::uint64_t{1} << 54));
+  const UInt128 x2 = (UInt128{x1} << 44) + HighWord(MultiplyWords(remainder, y1));
+
+  // 5. x2 <= x' <= x2 + 1: x' is x2 + 1 when (x2 + 1)^2 <= R'. R' - (x2 + 1)^2
+  //    is small, so exact modulo 2^128; its sign bit is read, not branched on.
+  assert(HighWord(radicand_low - x2 * x2) >> 63 == 0);
+  const UInt128 next = x2 + 1;
+  const std::uint64_t up = (HighWord(radicand_low - next * next) >> 63) ^ 1;
+
+  // 6. The root of R: the root of R' shifted back. x2 + 1 shifted back is
+  //    x2 shifted back plus one when the bits shifted out are all ones.
+  const std::uint64_t out_mask = (std::uint64_t{1} << back) - 1;
+  const std::uint64_t all_ones = std::uint64_t{(LowWord(x2) & out_mask) == out_mask};
+  return MakeUInt128(HighWord(x2) >> back, ShiftRight(HighWord(x2), LowWord(x2), back)) +
+         (up & all_ones);
 }
 
 }  // namespace
 
 void SquareRoot(const Byte* operand, Byte* result) {
-  // 1. Working stack; a negative operand leaves the result as it was.
   console::StackCheck(kWorkingStack);
   const SignAndMagnitude value = LoadSignAndMagnitude(operand, kOperandLength, true);
   if (value.negative) return;
-  // 2. R = operand * 10^19, at most 2^127 * 10^19 < 2^192. Its double comes
-  //    straight from the operand's, so that the first guess need not wait
-  //    for the exact product.
-  UInt192 radicand = UInt192::From(value.magnitude);
-  radicand.MultiplyAdd(PowerOfTen(kWordDigits));
-  //    The high word is below 2^63 and converts as a signed word.
-  const auto high = static_cast<std::int64_t>(HighWord(value.magnitude));
-  const double approximate =
-      (static_cast<double>(high) * 0x1p64 + static_cast<double>(LowWord(value.magnitude))) * 1e19;
-  // 3.-4. The root, below 2^96: 12 significant bytes, the upper 4 zero.
-  StoreLittle(result, kOperandLength, IntegerSquareRoot(radicand, approximate));
+  // The root is below 2^96: 12 significant bytes, the upper 4 zero.
+  StoreLittle(result, kOperandLength, value.magnitude == 0 ? 0 : RootOfWidened(value.magnitude));
 }
 
 }  // namespace benchmk::fields

@@ -241,28 +241,53 @@ def divide_binary_cases(rng, count):
         yield line, divide_binary(dividend, divisor, lengths[2], is_signed, rounded)
 
 
+def square_root_operands():
+    """Boundary operands: each bit length's ends, and R = v * 10^19 on and
+    next to perfect squares (R is one exactly when v = 10 m^2) of every size."""
+    operands = [0, 1, 2, 3, 9, 10, 64, 64 * 10 ** 19, (1 << 127) - 2, (1 << 127) - 1]
+    for bits in range(1, 128):
+        operands += [1 << (bits - 1), (1 << bits) - 1]
+    largest_m = math.isqrt(((1 << 127) - 1) // 10)
+    for bits in range(1, largest_m.bit_length() + 1):
+        for m in (1 << (bits - 1), min((1 << bits) - 1, largest_m)):
+            operands += [10 * m * m - 1, 10 * m * m, 10 * m * m + 1]
+    return [v for v in operands if 0 <= v < 1 << 127]
+
+
 def square_root_cases(rng, count):
-    for _ in range(count):
-        choice = rng.random()
-        if choice < 0.4:
-            operand = interesting_binary(rng, 16, True)
-        elif choice < 0.6:
-            # Perfect squares of 19-place values: k^2 * 10^19 has the root k * 10^19.
-            root = rng.getrandbits(rng.randrange(0, 46))
-            value = root * root * 10 ** 19
-            if value >= 1 << 127:
-                value = (root >> 1) ** 2 * 10 ** 19
-            operand = to_field(value, 16)
-        elif choice < 0.8:
-            # Radicands next to a square: R = x^2 + e.
-            x = rng.getrandbits(rng.randrange(1, 96))
-            value = max(0, (x * x) // 10 ** 19 + rng.choice([-1, 0, 1]))
-            if value >= 1 << 127:
-                value = (1 << 127) - 1
+    fixed = square_root_operands()
+    largest_m = math.isqrt(((1 << 127) - 1) // 10)
+    largest_k = math.isqrt(((1 << 127) - 1) // 10 ** 19)
+    for i in range(count):
+        if i < len(fixed):
+            value = fixed[i]
             operand = to_field(value, 16)
         else:
-            value = rng.getrandbits(rng.randrange(1, 128))
-            operand = to_field(value, 16)
+            choice = rng.random()
+            if choice < 0.3:
+                operand = interesting_binary(rng, 16, True)
+            elif choice < 0.5:
+                # Operands of every bit length, uniformly.
+                bits = rng.randrange(1, 128)
+                operand = to_field(rng.getrandbits(bits) | 1 << (bits - 1), 16)
+            elif choice < 0.65:
+                # Perfect squares and their neighbours: R = (10^10 m)^2 for
+                # v = 10 m^2, and (k * 10^19)^2 for the 19-place value k^2.
+                if rng.random() < 0.5:
+                    m = rng.randrange(0, largest_m + 1) >> rng.randrange(0, 62)
+                    value = 10 * m * m
+                else:
+                    k = rng.randrange(0, largest_k + 1) >> rng.randrange(0, 32)
+                    value = k * k * 10 ** 19
+                value = max(value + rng.choice([-1, 0, 0, 1]), 0)
+                operand = to_field(min(value, (1 << 127) - 1), 16)
+            elif choice < 0.8:
+                # Radicands next to a square: R = x^2 + e.
+                x = rng.getrandbits(rng.randrange(1, 96))
+                value = max(0, (x * x) // 10 ** 19 + rng.choice([-1, 0, 1]))
+                operand = to_field(min(value, (1 << 127) - 1), 16)
+            else:
+                operand = to_field(rng.getrandbits(rng.randrange(1, 128)), 16)
         before = bytes(rng.getrandbits(8) for _ in range(16))
         yield f"SR {hex_of(operand)} {hex_of(before)}", square_root(operand, before)
 
