@@ -1,7 +1,5 @@
 #include "console/run/call_start.h"
 
-#include <cstring>
-
 namespace benchmk::console {
 
 namespace {
@@ -51,8 +49,10 @@ std::size_t X86CallLength(const std::uint8_t* begin, const std::uint8_t* end,
   const auto available = static_cast<std::size_t>(end - begin);
   // 1. A direct call, when the target it names lies in the program.
   if (available >= 5 && end[-5] == kDirectCall) {
-    std::int32_t relative;
-    std::memcpy(&relative, end - 4, sizeof relative);  // x86-64 is little-endian
+    // The displacement is little-endian, as x86-64 code is, whatever machine reads it.
+    std::uint32_t displacement = 0;
+    for (int i = 1; i <= 4; ++i) displacement = displacement << 8 | end[-i];
+    const auto relative = static_cast<std::int32_t>(displacement);
     const std::uintptr_t target = reinterpret_cast<std::uintptr_t>(end) +
                                   static_cast<std::uintptr_t>(std::intptr_t{relative});
     if (target >= code.begin && target < code.end) return 5;
