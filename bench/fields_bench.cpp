@@ -20,11 +20,11 @@ using benchmk::fields::AddPacked;
 using benchmk::fields::BinaryField;
 using benchmk::fields::Byte;
 using benchmk::fields::DivideBinary;
-using benchmk::fields::DivideWord;
-using benchmk::fields::HighWord;
+using benchmk::fields::DivideLimb;
+using benchmk::fields::HighLimb;
 using benchmk::fields::Int128;
 using benchmk::fields::LoadLittleEndian;
-using benchmk::fields::LowWord;
+using benchmk::fields::LowLimb;
 using benchmk::fields::MakeUInt128;
 using benchmk::fields::MoveBinary;
 using benchmk::fields::MoveRounded;
@@ -36,7 +36,7 @@ using benchmk::fields::SquareRoot;
 using benchmk::fields::StoreLittleEndian;
 using benchmk::fields::UInt128;
 
-// A binary field holding the two's complement words low:high, cut to Length.
+// A binary field holding the two's complement limbs low:high, cut to Length.
 template <std::size_t Length>
 BinaryField<Length> Field(std::uint64_t low, std::uint64_t high = 0) {
   Byte bytes[16];
@@ -145,7 +145,7 @@ void RootOfRandom(benchmark::State& state) {
     const auto bits = static_cast<unsigned>(next_random() % 127 + 1);
     UInt128 value = MakeUInt128(next_random(), next_random());
     value = (value >> (128 - bits)) | (UInt128{1} << (bits - 1));
-    operand = Field<16>(LowWord(value), HighWord(value));
+    operand = Field<16>(LowLimb(value), HighLimb(value));
   }
   BinaryField<16> result{};
   std::size_t next = 0;
@@ -184,13 +184,13 @@ UInt128 LoadLittle128(const Byte* bytes) {
   UInt128 value;
   std::memcpy(&value, bytes, sizeof value);
   if constexpr (std::endian::native == std::endian::big) {
-    value = MakeUInt128(ReverseBytes(LowWord(value)), ReverseBytes(HighWord(value)));
+    value = MakeUInt128(ReverseBytes(LowLimb(value)), ReverseBytes(HighLimb(value)));
   }
   return value;
 }
 void StoreLittle128(Byte* bytes, UInt128 value) {
   if constexpr (std::endian::native == std::endian::big) {
-    value = MakeUInt128(ReverseBytes(LowWord(value)), ReverseBytes(HighWord(value)));
+    value = MakeUInt128(ReverseBytes(LowLimb(value)), ReverseBytes(HighLimb(value)));
   }
   std::memcpy(bytes, &value, sizeof value);
 }
@@ -271,13 +271,13 @@ void StoreLittle128(Byte* bytes, UInt128 value) {
     const UInt128 m = a_negative ? 0 - a : a;
     const std::uint64_t d =
         b_negative ? 0 - static_cast<std::uint64_t>(b) : static_cast<std::uint64_t>(b);
-    std::uint64_t high = HighWord(m);
+    std::uint64_t high = HighLimb(m);
     std::uint64_t quotient_high = 0;
-    if (high >= d) quotient_high = DivideWord(0, high, d, high);
+    if (high >= d) quotient_high = DivideLimb(0, high, d, high);
     std::uint64_t r;
-    UInt128 qq = MakeUInt128(quotient_high, DivideWord(high, LowWord(m), d, r));
+    UInt128 qq = MakeUInt128(quotient_high, DivideLimb(high, LowLimb(m), d, r));
     if (r >= d - r) ++qq;
-    q = static_cast<std::int64_t>(LowWord(a_negative != b_negative ? 0 - qq : qq));
+    q = static_cast<std::int64_t>(LowLimb(a_negative != b_negative ? 0 - qq : qq));
   }
   StoreLittleEndian(quotient, static_cast<std::uint64_t>(q));
 }
@@ -287,7 +287,7 @@ void StoreLittle128(Byte* bytes, UInt128 value) {
   const bool negative = static_cast<Int128>(a) < 0;
   const UInt128 m = negative ? 0 - a : a;
   std::uint64_t r;
-  std::uint64_t q = DivideWord(HighWord(m), LowWord(m), 10'000'000'000'000'000'000u, r);
+  std::uint64_t q = DivideLimb(HighLimb(m), LowLimb(m), 10'000'000'000'000'000'000u, r);
   q += r >= 5'000'000'000'000'000'000u ? 1 : 0;
   const auto result = static_cast<std::uint16_t>(negative ? 0 - q : q);
   StoreLittleEndian(destination, result);
@@ -322,7 +322,7 @@ const bool kRegistered = [] {
     Divide<16, 8, 8>(state, Field<16>(0x4e9b3a1346330000, 0xfffffffffffffff5),
                      Field<8>(100'000'000'000'000'000), Signedness::kSigned, Rounding::kRounded);
   });
-  // A 16-byte dividend by a divisor of more than one word.
+  // A 16-byte dividend by a divisor of more than one limb.
   RegisterBenchmark("DivideBinary/long", [](State& state) {
     Divide<16, 16, 16>(state, Field<16>(0x42b64e76714244cb, 0x800000000000029d),
                        Field<16>(0xcd91668ea61d2086, 0x51b264), Signedness::kSigned,

@@ -53,13 +53,13 @@ inline UInt128 LoadLittle(const Byte* bytes, std::size_t length) {
 inline void StoreLittle(Byte* bytes, std::size_t length, UInt128 value) {
   assert(length >= 1 && length <= 16);
   if (length == 16) {
-    Store64(bytes, LowWord(value));
-    Store64(bytes + 8, HighWord(value));
+    Store64(bytes, LowLimb(value));
+    Store64(bytes + 8, HighLimb(value));
     return;
   }
   std::size_t at = 0;
   if (length & 8) {
-    Store64(bytes, LowWord(value));
+    Store64(bytes, LowLimb(value));
     at = 8;
   }
   if (length & 4) {

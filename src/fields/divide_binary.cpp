@@ -19,19 +19,19 @@ struct Division {
 // Requires divisor != 0.
 Division DivideMagnitudes(UInt128 dividend, UInt128 divisor) {
   assert(divisor != 0);
-  if (HighWord(divisor) == 0) {
-    const WordDivision division = DivideByWord(dividend, LowWord(divisor));
+  if (HighLimb(divisor) == 0) {
+    const LimbDivision division = DivideByLimb(dividend, LowLimb(divisor));
     return {division.quotient, division.remainder};
   }
-  // A divisor of two words: the quotient fits one word. Estimate it from the
+  // A divisor of two limbs: the quotient fits one limb. Estimate it from the
   // divisor's leading 64 bits and half the dividend (so that the hardware
   // division cannot overflow); the estimate is the quotient or one above it
   // after the adjustment below, and one comparison settles it.
-  const int shift = std::countl_zero(HighWord(divisor));
-  const std::uint64_t leading = HighWord(divisor << shift);
+  const int shift = std::countl_zero(HighLimb(divisor));
+  const std::uint64_t leading = HighLimb(divisor << shift);
   const UInt128 half = dividend >> 1;
   std::uint64_t unused;
-  const std::uint64_t estimate = DivideWord(HighWord(half), LowWord(half), leading, unused);
+  const std::uint64_t estimate = DivideLimb(HighLimb(half), LowLimb(half), leading, unused);
   UInt128 quotient = (UInt128{estimate} << shift) >> 63;
   if (quotient != 0) --quotient;
   UInt128 remainder = dividend - quotient * divisor;
@@ -74,23 +74,23 @@ void StoreQuotient(Byte* quotient, std::size_t quotient_length, Division divisio
                 a.negative != b.negative, rounding);
 }
 
-// A signed 16-byte value by a signed word, such as a power of ten, into a
-// doubleword. When the dividend's magnitude has a high word below the
+// A signed 16-byte value by a signed doubleword, such as a power of ten, into
+// a doubleword. When the dividend's magnitude has a high limb below the
 // divisor's (always for the system's powers of ten), one hardware division
 // gives the whole quotient; any other pair goes the general way.
-[[gnu::noinline]] void DivideDoubleByWord(const Byte* dividend, const Byte* divisor, Byte* quotient,
-                                          Rounding rounding) {
+[[gnu::noinline]] void Divide16ByDoubleword(const Byte* dividend, const Byte* divisor,
+                                            Byte* quotient, Rounding rounding) {
   const UInt128 raw = MakeUInt128(Load64(dividend + 8), Load64(dividend));
   const bool dividend_negative = static_cast<Int128>(raw) < 0;
   const UInt128 magnitude = ApplySign(raw, dividend_negative);
   const auto by = static_cast<std::int64_t>(Load64(divisor));
   const std::uint64_t by_magnitude = ApplySign(static_cast<std::uint64_t>(by), by < 0);
-  if (HighWord(magnitude) >= by_magnitude) [[unlikely]] {  // by == 0 among them
+  if (HighLimb(magnitude) >= by_magnitude) [[unlikely]] {  // by == 0 among them
     return DivideAnyShape(dividend, 16, divisor, 8, quotient, 8, true, rounding);
   }
   std::uint64_t remainder;
   std::uint64_t result =
-      DivideWord(HighWord(magnitude), LowWord(magnitude), by_magnitude, remainder);
+      DivideLimb(HighLimb(magnitude), LowLimb(magnitude), by_magnitude, remainder);
   if (rounding == Rounding::kRounded && remainder >= by_magnitude - remainder) ++result;
   Store64(quotient, ApplySign(result, dividend_negative != (by < 0)));
 }
@@ -106,13 +106,13 @@ void DivideBinary(const Byte* dividend, std::size_t dividend_length, const Byte*
   // The system's own shapes go straight to code for exactly them.
   if (dividend_length == 8 && divisor_length == 4 && quotient_length == 4 && !is_signed &&
       rounding == Rounding::kTruncated) [[likely]] {
-    // A scaled table element by another: one word division.
+    // A scaled table element by another: one 64-bit division.
     const std::uint32_t by = Load32(divisor);
     Store32(quotient, by == 0 ? 0 : static_cast<std::uint32_t>(Load64(dividend) / by));
     return;
   }
   if (dividend_length == 16 && divisor_length == 8 && quotient_length == 8 && is_signed) {
-    return DivideDoubleByWord(dividend, divisor, quotient, rounding);
+    return Divide16ByDoubleword(dividend, divisor, quotient, rounding);
   }
   DivideAnyShape(dividend, dividend_length, divisor, divisor_length, quotient, quotient_length,
                  is_signed, rounding);

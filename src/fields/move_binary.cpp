@@ -36,8 +36,8 @@ UInt128 PowerOfTenLow(int shift) { return kPowerOfTenLow[static_cast<std::size_t
 UInt192 Shifted(UInt128 magnitude, int shift, bool& fits) {
   UInt192 shifted = UInt192::From(magnitude);
   fits = true;
-  for (int left = shift; left > 0; left -= kWordDigits) {
-    if (shifted.MultiplyAdd(PowerOfTen(std::min(left, kWordDigits))) != 0) fits = false;
+  for (int left = shift; left > 0; left -= kLimbDigits) {
+    if (shifted.MultiplyAdd(PowerOfTen(std::min(left, kLimbDigits))) != 0) fits = false;
   }
   return shifted;
 }
@@ -56,11 +56,11 @@ bool IsAccepted(const Byte* source, std::size_t source_length, std::size_t desti
 
 // magnitude mod 10^limit, limit 1 to 38; the result is below 10^38 < 2^128.
 UInt128 KeepDigits(UInt192 magnitude, int limit) {
-  if (limit <= kWordDigits) return magnitude.DivideBy(PowerOfTen(limit));
+  if (limit <= kLimbDigits) return magnitude.DivideBy(PowerOfTen(limit));
   // The low 19 digits, then the next limit - 19 digits of what is above them.
-  const std::uint64_t low_digits = magnitude.DivideBy(PowerOfTen(kWordDigits));
-  const std::uint64_t high_digits = magnitude.DivideBy(PowerOfTen(limit - kWordDigits));
-  return MultiplyWords(high_digits, PowerOfTen(kWordDigits)) + low_digits;
+  const std::uint64_t low_digits = magnitude.DivideBy(PowerOfTen(kLimbDigits));
+  const std::uint64_t high_digits = magnitude.DivideBy(PowerOfTen(limit - kLimbDigits));
+  return MultiplyLimbs(high_digits, PowerOfTen(kLimbDigits)) + low_digits;
 }
 
 [[gnu::noinline]] void MoveAnyShape(const Byte* source, std::size_t source_length,
@@ -101,13 +101,13 @@ void MoveBinary(const Byte* source, std::size_t source_length, Byte* destination
     Store64(destination, std::uint64_t{Load32(source)} * 100);
     return;
   }
-  if (source_length == 2 && destination_length == 16 && shift == kWordDigits && digit_limit == 0 &&
+  if (source_length == 2 && destination_length == 16 && shift == kLimbDigits && digit_limit == 0 &&
       is_signed) [[likely]] {
     // A halfword widened to fixed point.
     const auto value = static_cast<std::int16_t>(Load16(source));
-    const UInt128 product = static_cast<UInt128>(Int128{value}) * PowerOfTen(kWordDigits);
-    Store64(destination, LowWord(product));
-    Store64(destination + 8, HighWord(product));
+    const UInt128 product = static_cast<UInt128>(Int128{value}) * PowerOfTen(kLimbDigits);
+    Store64(destination, LowLimb(product));
+    Store64(destination + 8, HighLimb(product));
     return;
   }
   if (source_length == 4 && destination_length == 4 && shift == 0 && digit_limit == 5 && !is_signed)

@@ -1,9 +1,9 @@
-// Reading and writing packed-decimal fields as one unsigned word.
+// Reading and writing packed-decimal fields as one unsigned integer.
 //
 // A packed field is most significant digit first, so its bytes are read as a
 // big-endian number: the sign half-byte lands in the low four bits, the last
-// digit above it, and so on. A field of up to 8 bytes fits a 64-bit word,
-// one of up to 16 bytes a 128-bit word. As with binary fields, the bytes are
+// digit above it, and so on. A field of up to 8 bytes fits a 64-bit integer
+// (one limb), one of up to 16 bytes a 128-bit integer. As with binary fields, the bytes are
 // read and written in pieces of 1, 2, 4 and 8 bytes as the length's bits
 // give them (here from the front), never past the field's ends.
 #pragma once
@@ -75,11 +75,11 @@ inline UInt128 LoadBig(const Byte* bytes, std::size_t length) {
 inline void StoreBig(Byte* bytes, std::size_t length, UInt128 value) {
   assert(length >= 1 && length <= 16);
   if (length <= 8) {
-    StoreBigUpTo8(bytes, length, LowWord(value));
+    StoreBigUpTo8(bytes, length, LowLimb(value));
     return;
   }
-  StoreBigUpTo8(bytes, length - 8, HighWord(value));
-  StoreBig64(bytes + length - 8, LowWord(value));
+  StoreBigUpTo8(bytes, length - 8, HighLimb(value));
+  StoreBig64(bytes + length - 8, LowLimb(value));
 }
 
 }  // namespace benchmk::fields

@@ -8,10 +8,10 @@
 namespace benchmk::fields {
 
 // 10^19 is the largest power of ten that fits one 64-bit word.
-inline constexpr int kWordDigits = 19;
+inline constexpr int kLimbDigits = 19;
 
-inline constexpr std::array<std::uint64_t, kWordDigits + 1> kPowerOfTen = [] {
-  std::array<std::uint64_t, kWordDigits + 1> powers{};
+inline constexpr std::array<std::uint64_t, kLimbDigits + 1> kPowerOfTen = [] {
+  std::array<std::uint64_t, kLimbDigits + 1> powers{};
   std::uint64_t power = 1;
   for (auto& p : powers) {
     p = power;
@@ -21,8 +21,8 @@ inline constexpr std::array<std::uint64_t, kWordDigits + 1> kPowerOfTen = [] {
 }();
 
 // Half of 10^d, d >= 1: a remainder at least this large rounds the quotient up.
-inline constexpr std::array<std::uint64_t, kWordDigits + 1> kHalfPowerOfTen = [] {
-  std::array<std::uint64_t, kWordDigits + 1> halves{};
+inline constexpr std::array<std::uint64_t, kLimbDigits + 1> kHalfPowerOfTen = [] {
+  std::array<std::uint64_t, kLimbDigits + 1> halves{};
   for (std::size_t d = 1; d < halves.size(); ++d) halves[d] = kPowerOfTen[d] / 2;
   return halves;
 }();

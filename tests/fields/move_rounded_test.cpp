@@ -30,7 +30,7 @@ constexpr RoundCase kRoundings[] = {
     {"400,000,000,000,000,000,000,000", 16, 2, 19, "-25,536"},
     {"197,249", 4, 4, 2, "1,972"},
     {"-1,972", 2, 8, 0, "-1,972"},
-    // Beyond one word of dropped places: only the first dropped digit counts.
+    // Beyond one limb of dropped places: only the first dropped digit counts.
     {"-170,141,183,460,469,231,731,687,303,715,884,105,728", 16, 16, 38, "-2"},
     {"127", 1, 16, 3, "0"},
     {"-128", 1, 16, 2, "-1"},
