@@ -1,6 +1,5 @@
 // MoveBinary: binary field to binary field with a decimal shift and a digit limit.
 #include <algorithm>
-#include <array>
 #include <cassert>
 
 #include "fields/binary_access.h"
@@ -12,24 +11,8 @@ namespace benchmk::fields {
 
 namespace {
 
-// 10^57 is the largest power of ten below 2^192.
-constexpr int kMaxShift = 57;
+constexpr int kMaxShift = kLargestPowerOfTen;
 constexpr int kMaxDigitLimit = 38;
-
-// 10^k modulo 2^128. Without a digit limit only the destination's bytes of
-// the result count, and those are the low bytes of the source's two's
-// complement value times 10^k, signed or not: one multiplication.
-constexpr std::array<UInt128, kMaxShift + 1> kPowerOfTenLow = [] {
-  std::array<UInt128, kMaxShift + 1> powers{};
-  UInt128 power = 1;
-  for (auto& p : powers) {
-    p = power;
-    power *= 10;
-  }
-  return powers;
-}();
-
-UInt128 PowerOfTenLow(int shift) { return kPowerOfTenLow[static_cast<std::size_t>(shift)]; }
 
 // The magnitude shifted: multiplied by 10^19 at a time; `fits` turns false
 // when the product does not fit 24 bytes.
@@ -71,7 +54,10 @@ UInt128 KeepDigits(UInt192 magnitude, int limit) {
   }
   if (digit_limit == 0) {
     const UInt128 value = LoadExtended(source, source_length, is_signed);
-    StoreLittle(destination, destination_length, value * PowerOfTenLow(shift));
+    // Only the destination's bytes of the result count, and those are the low
+    // bytes of the source's two's complement value times 10^shift, signed or
+    // not: one multiplication modulo 2^128.
+    StoreLittle(destination, destination_length, value * PowerOfTenModulo128(shift));
     return;
   }
   // 1. Sign and magnitude of the source.
