@@ -192,13 +192,11 @@ template <typename Int>
   }
 }
 
-constexpr bool IsAcceptedLength(std::size_t length) { return length >= 1 && length <= 16; }
-
 // Every shape but the system's, out of line, so that AddPacked itself stays
 // small enough to be inlined into its callers.
 [[gnu::noinline]] void AddPackedOtherShapes(const Byte* source, std::size_t source_length,
                                             Byte* destination, std::size_t destination_length) {
-  if (!IsAcceptedLength(source_length) || !IsAcceptedLength(destination_length)) return;
+  if (!IsFieldLength(source_length) || !IsFieldLength(destination_length)) return;
   // Destinations of up to 15 digits in one 64-bit integer.
   if (destination_length <= 8) {
     AddPackedIn<std::uint64_t>(source, source_length, destination, destination_length);
@@ -211,7 +209,7 @@ constexpr bool IsAcceptedLength(std::size_t length) { return length >= 1 && leng
 
 void AddPacked(const Byte* source, std::size_t source_length, Byte* destination,
                std::size_t destination_length) {
-  assert(IsAcceptedLength(source_length) && IsAcceptedLength(destination_length) &&
+  assert(IsFieldLength(source_length) && IsFieldLength(destination_length) &&
          "AddPacked: lengths 1 to 16");
   if (source_length == 3 && destination_length == 5) [[likely]] {
     // The system's shape, 4 declared digits into 8, with its loads and stores

@@ -42,8 +42,6 @@ Division DivideMagnitudes(UInt128 dividend, UInt128 divisor) {
   return {quotient, remainder};
 }
 
-constexpr bool IsAcceptedLength(std::size_t length) { return length >= 1 && length <= 16; }
-
 // Steps 3 and 4: rounding on magnitudes (twice the remainder at least the
 // divisor), the sign, and the low bytes of the quotient.
 void StoreQuotient(Byte* quotient, std::size_t quotient_length, Division division, UInt128 divisor,
@@ -58,8 +56,8 @@ void StoreQuotient(Byte* quotient, std::size_t quotient_length, Division divisio
                                       const Byte* divisor, std::size_t divisor_length,
                                       Byte* quotient, std::size_t quotient_length, bool is_signed,
                                       Rounding rounding) {
-  if (!IsAcceptedLength(dividend_length) || !IsAcceptedLength(divisor_length) ||
-      !IsAcceptedLength(quotient_length)) {
+  if (!IsFieldLength(dividend_length) || !IsFieldLength(divisor_length) ||
+      !IsFieldLength(quotient_length)) {
     return;
   }
   // 1. Magnitudes and signs.
@@ -100,8 +98,8 @@ void StoreQuotient(Byte* quotient, std::size_t quotient_length, Division divisio
 void DivideBinary(const Byte* dividend, std::size_t dividend_length, const Byte* divisor,
                   std::size_t divisor_length, Byte* quotient, std::size_t quotient_length,
                   Signedness signedness, Rounding rounding) {
-  assert(IsAcceptedLength(dividend_length) && IsAcceptedLength(divisor_length) &&
-         IsAcceptedLength(quotient_length) && "DivideBinary: lengths 1 to 16");
+  assert(IsFieldLength(dividend_length) && IsFieldLength(divisor_length) &&
+         IsFieldLength(quotient_length) && "DivideBinary: lengths 1 to 16");
   const bool is_signed = signedness == Signedness::kSigned;
   // The system's own shapes go straight to code for exactly them.
   if (dividend_length == 8 && divisor_length == 4 && quotient_length == 4 && !is_signed &&

@@ -27,9 +27,8 @@ UInt192 Shifted(UInt128 magnitude, int shift, bool& fits) {
 
 bool IsAccepted(const Byte* source, std::size_t source_length, std::size_t destination_length,
                 bool is_signed, int shift, int digit_limit) {
-  if (source_length < 1 || source_length > 16 || destination_length < 1 ||
-      destination_length > 16 || shift < 0 || shift > kMaxShift || digit_limit < 0 ||
-      digit_limit > kMaxDigitLimit) {
+  if (!IsFieldLength(source_length) || !IsFieldLength(destination_length) || shift < 0 ||
+      shift > kMaxShift || digit_limit < 0 || digit_limit > kMaxDigitLimit) {
     return false;
   }
   bool fits;

@@ -16,8 +16,8 @@ constexpr std::size_t kWorkingStack = 44;
 
 constexpr bool IsAccepted(std::size_t source_length, std::size_t destination_length,
                           int dropped_places) {
-  return source_length >= 1 && source_length <= 16 && destination_length >= 1 &&
-         destination_length <= 16 && dropped_places >= 0 && dropped_places <= kMaxDroppedPlaces;
+  return IsFieldLength(source_length) && IsFieldLength(destination_length) && dropped_places >= 0 &&
+         dropped_places <= kMaxDroppedPlaces;
 }
 
 // magnitude / 10^dropped, rounded half away from zero; magnitude <= 2^127.

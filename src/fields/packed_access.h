@@ -67,13 +67,13 @@ inline void StoreBigUpTo8(Byte* bytes, std::size_t length, std::uint64_t value) 
 
 // The 1 to 16 bytes as a big-endian number.
 inline UInt128 LoadBig(const Byte* bytes, std::size_t length) {
-  assert(length >= 1 && length <= 16);
+  assert(IsFieldLength(length));
   if (length <= 8) return LoadBigUpTo8(bytes, length);
   return UInt128{LoadBigUpTo8(bytes, length - 8)} << 64 | LoadBig64(bytes + length - 8);
 }
 
 inline void StoreBig(Byte* bytes, std::size_t length, UInt128 value) {
-  assert(length >= 1 && length <= 16);
+  assert(IsFieldLength(length));
   if (length <= 8) {
     StoreBigUpTo8(bytes, length, LowLimb(value));
     return;
