@@ -1,21 +1,33 @@
 // AddPacked: one packed-decimal field added into another, in place.
 //
-// The digits of a field are handled all at once as binary-coded decimal in
-// one integer (a field of up to 8 bytes in 64 bits, up to 16 in 128 bits), left
-// where the field has them, above the sign half-byte: with a six added to
-// every digit, a decimal carry is a binary one, and a decimal sum is the
-// binary sum with six more in every digit that carried; a subtraction takes
-// six from the digits that borrowed. What carries out of the first digit
-// falls outside the field's bytes and is not stored.
+// Steps:
+// 1. Signs and digits: all 2L - 1 digits of the destination (L its length),
+//    and only as many of the source's last digits as the destination has.
+// 2. Equal signs: the sum, keeping the sign.
+// 3. Different signs: the smaller magnitude from the larger, with the sign of
+//    the larger; a zero is positive.
+// 4. The result stored over the destination; a carry out of its first digit
+//    is lost.
+//
+// Method: binary-coded decimal addition by a bias of six per digit, with the
+// carries found from the sum's bits. The digits of a field are handled all at
+// once in one integer (a field of up to 8 bytes in 64 bits, up to 16 in 128
+// bits), left where the field has them, above the sign half-byte: with a six
+// added to every digit, a decimal carry is a binary one, and a decimal sum is
+// the binary sum with six more in every digit that carried; a subtraction
+// takes six from the digits that borrowed. What carries out of the first
+// digit falls outside the field's bytes and is not stored.
 //
 // Digits outside 0 to 9 are not validated, and must not upset the field:
 // a digit half-byte A to F counts as the value 10 to 15 at its decimal place
 // (so it carries into the next digit as an over-full digit would). The result
 // is computed on those values exactly as on valid digits and is always
-// written with digits 0 to 9. Such fields take a slower digit-by-digit path.
+// written with digits 0 to 9. Such fields take a slower digit-by-digit path
+// in place of steps 2 and 3.
 //
 // Sign half-bytes B and D are negative; every other value (A, C, E, F, and
-// also 0 to 9, which a valid field never has there) reads as positive.
+// also 0 to 9, which a valid field never has there) reads as positive
+// (IsNegativeSign, packed_access.h).
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
@@ -30,8 +42,6 @@ namespace {
 
 constexpr unsigned kPositiveSign = 0xC;
 constexpr unsigned kNegativeSign = 0xD;
-
-constexpr bool IsNegativeSign(unsigned nibble) { return ((0x2800u >> nibble) & 1) != 0; }
 
 // An integer of decimal digits from half-byte 0 up, for the digit-by-digit path.
 template <typename Int>
@@ -176,15 +186,16 @@ template <typename Int, unsigned MaskedDigits = 2 * sizeof(Int) - 1>
   return Digits::Subtract(b, a) | SignFor(!destination_negative);
 }
 
-// 1. Signs and digits: all 2L - 1 of the destination, and only as many of
-//    the source's last digits as the destination has.
+// Steps 1 to 4 for one width of integer.
 template <typename Int>
 [[gnu::always_inline]] inline void AddPackedIn(const Byte* source, std::size_t source_length,
                                                Byte* destination, std::size_t destination_length) {
+  // 1. Signs and digits (steps 2 and 3 in AddFields).
   const auto digits = static_cast<unsigned>(2 * destination_length - 1);
   const std::size_t used = std::min(source_length, destination_length);
   const Int sum = AddFields(LoadPacked<Int>(source + source_length - used, used),
                             LoadPacked<Int>(destination, destination_length), digits);
+  // 4. The result over the destination.
   if constexpr (sizeof(Int) == 8) {
     StoreBigUpTo8(destination, destination_length, sum);
   } else {
@@ -192,7 +203,7 @@ template <typename Int>
   }
 }
 
-// Every shape but the system's, out of line, so that AddPacked itself stays
+// Every shape but test 7's, out of line, so that AddPacked itself stays
 // small enough to be inlined into its callers.
 [[gnu::noinline]] void AddPackedOtherShapes(const Byte* source, std::size_t source_length,
                                             Byte* destination, std::size_t destination_length) {
@@ -212,7 +223,7 @@ void AddPacked(const Byte* source, std::size_t source_length, Byte* destination,
   assert(IsFieldLength(source_length) && IsFieldLength(destination_length) &&
          "AddPacked: lengths 1 to 16");
   if (source_length == 3 && destination_length == 5) [[likely]] {
-    // The system's shape, 4 declared digits into 8, with its loads and stores
+    // The shape test 7 calls, 4 declared digits into 8, with its loads and stores
     // written out (2 + 1 and 1 + 4 bytes) and the masks fitted to its 9 digits. The source is read
     // in the pieces a copy of a 3-byte constant is stored in (2 + 1), so that the loads take the
     // stored bytes straight from the store buffer.

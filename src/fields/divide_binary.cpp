@@ -1,4 +1,11 @@
 // DivideBinary: one binary value divided by another, truncated or rounded.
+//
+// Steps:
+// 1. Magnitudes and signs of both operands; a divisor of zero gives 0.
+// 2. Unsigned division of the magnitudes.
+// 3. Rounding, when asked for, on the magnitudes: up when twice the
+//    remainder is at least the divisor.
+// 4. The quotient's sign, and its low bytes stored.
 #include <bit>
 #include <cassert>
 
@@ -23,10 +30,12 @@ Division DivideMagnitudes(UInt128 dividend, UInt128 divisor) {
     const LimbDivision division = DivideByLimb(dividend, LowLimb(divisor));
     return {division.quotient, division.remainder};
   }
-  // A divisor of two limbs: the quotient fits one limb. Estimate it from the
-  // divisor's leading 64 bits and half the dividend (so that the hardware
-  // division cannot overflow); the estimate is the quotient or one above it
-  // after the adjustment below, and one comparison settles it.
+  // A divisor of two limbs: the quotient fits one limb. Estimate it as the
+  // trial quotient of Algorithm D (Knuth, The Art of Computer Programming
+  // vol. 2, section 4.3.1) from the leading digits: the divisor's leading 64
+  // bits and half the dividend (so that the hardware division cannot
+  // overflow); the estimate is the quotient or one above it after the
+  // adjustment below, and one comparison settles it.
   const int shift = std::countl_zero(HighLimb(divisor));
   const std::uint64_t leading = HighLimb(divisor << shift);
   const UInt128 half = dividend >> 1;
@@ -67,15 +76,15 @@ void StoreQuotient(Byte* quotient, std::size_t quotient_length, Division divisio
     StoreLittle(quotient, quotient_length, 0);
     return;
   }
-  // 2. Unsigned division; 3.-4.
+  // 2. Unsigned division; steps 3 and 4 in StoreQuotient.
   StoreQuotient(quotient, quotient_length, DivideMagnitudes(a.magnitude, b.magnitude), b.magnitude,
                 a.negative != b.negative, rounding);
 }
 
 // A signed 16-byte value by a signed doubleword, such as a power of ten, into
 // a doubleword. When the dividend's magnitude has a high limb below the
-// divisor's (always for the system's powers of ten), one hardware division
-// gives the whole quotient; any other pair goes the general way.
+// divisor's, one hardware division gives the whole quotient; any other pair
+// goes the general way.
 [[gnu::noinline]] void Divide16ByDoubleword(const Byte* dividend, const Byte* divisor,
                                             Byte* quotient, Rounding rounding) {
   const UInt128 raw = MakeUInt128(Load64(dividend + 8), Load64(dividend));
@@ -101,7 +110,8 @@ void DivideBinary(const Byte* dividend, std::size_t dividend_length, const Byte*
   assert(IsFieldLength(dividend_length) && IsFieldLength(divisor_length) &&
          IsFieldLength(quotient_length) && "DivideBinary: lengths 1 to 16");
   const bool is_signed = signedness == Signedness::kSigned;
-  // The system's own shapes go straight to code for exactly them.
+  // Test 8's shape, and a 16-byte dividend by a doubleword, go straight to
+  // code for exactly them.
   if (dividend_length == 8 && divisor_length == 4 && quotient_length == 4 && !is_signed &&
       rounding == Rounding::kTruncated) [[likely]] {
     // A scaled table element by another: one 64-bit division.

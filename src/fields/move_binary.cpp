@@ -1,4 +1,11 @@
 // MoveBinary: binary field to binary field with a decimal shift and a digit limit.
+//
+// Steps:
+// 1. Sign and magnitude of the source.
+// 2. The shift, exact in 24 bytes.
+// 3. The digit limit, after the shift.
+// 4. The sign, and the destination's low bytes stored.
+// Without a digit limit, steps 1 to 4 are one multiplication modulo 2^128.
 #include <algorithm>
 #include <cassert>
 
@@ -66,7 +73,7 @@ UInt128 KeepDigits(UInt192 magnitude, int limit) {
   const UInt192 shifted = Shifted(value.magnitude, shift, fits);
   // 3. The digit limit, after the shift.
   const UInt128 kept = KeepDigits(shifted, digit_limit);
-  // 4. Sign and store.
+  // 4. The sign, and the destination's low bytes stored.
   StoreLittle(destination, destination_length, ApplySign(kept, value.negative));
 }
 
@@ -78,7 +85,7 @@ void MoveBinary(const Byte* source, std::size_t source_length, Byte* destination
   assert(IsAccepted(source, source_length, destination_length, is_signed, shift, digit_limit) &&
          "MoveBinary: lengths 1 to 16, shift 0 to 57 with the product in 24 bytes, "
          "digit limit 0 to 38");
-  // The system's own moves go straight to code for exactly them, tested in
+  // The moves the operations make go straight to code for exactly them, tested in
   // an order that lets the first fall through without a jump.
   if (source_length == 4 && destination_length == 8 && shift == 2 && digit_limit == 0 && !is_signed)
       [[likely]] {

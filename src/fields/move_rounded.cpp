@@ -1,4 +1,12 @@
 // MoveRounded: a signed binary value narrowed by dropping decimal places, rounded.
+//
+// Steps:
+// 1. The working stack, checked on entry.
+// 2. Sign and magnitude of the source.
+// 3. Division of the magnitude by 10^d, d the dropped places.
+// 4. Rounding half away from zero: up when the remainder is at least half
+//    of 10^d.
+// 5. The sign, and the destination's low bytes stored.
 #include <cassert>
 
 #include "console/run/stack_check.h"
@@ -42,7 +50,8 @@ UInt128 RoundedQuotient(UInt128 magnitude, int dropped) {
                                            Byte* destination, std::size_t destination_length,
                                            int dropped_places) {
   if (!IsAccepted(source_length, destination_length, dropped_places)) return;
-  // 2. Sign and magnitude; 3.-4. rounded division by 10^d; 5. sign and store.
+  // 2. Sign and magnitude; 3. and 4. rounded division by 10^d; 5. sign and
+  //    store.
   const SignAndMagnitude value = LoadSignAndMagnitude(source, source_length, true);
   const UInt128 quotient = RoundedQuotient(value.magnitude, dropped_places);
   StoreLittle(destination, destination_length, ApplySign(quotient, value.negative));
@@ -52,12 +61,12 @@ UInt128 RoundedQuotient(UInt128 magnitude, int dropped) {
 
 void MoveRounded(const Byte* source, std::size_t source_length, Byte* destination,
                  std::size_t destination_length, int dropped_places) {
-  // 1. Working stack.
+  // 1. The working stack.
   console::StackCheck(kWorkingStack);
   assert(IsAccepted(source_length, destination_length, dropped_places) &&
          "MoveRounded: lengths 1 to 16, dropped places 0 to 38");
   if (source_length == 16 && dropped_places == kLimbDigits && destination_length == 2) [[likely]] {
-    // The system's shape: a 19-place root back to a halfword. The magnitude's
+    // The shape test 12 calls: a 19-place root back to a halfword. The magnitude's
     // high limb is at most 2^63 < 10^19, so one hardware division does it.
     const UInt128 raw = MakeUInt128(Load64(source + 8), Load64(source));
     const bool negative = static_cast<Int128>(raw) < 0;

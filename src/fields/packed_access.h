@@ -19,6 +19,16 @@
 
 namespace benchmk::fields {
 
+// The sign half-bytes that read as negative, B and D, as a set: bit n stands
+// for the half-byte value n (bits 11 and 13, 0x2800). Every other value, A, C,
+// E, F and also 0 to 9, reads as positive.
+inline constexpr unsigned kNegativeSignHalfBytes = 1u << 0xB | 1u << 0xD;
+
+// Whether a sign half-byte (0 to 15) reads as negative.
+static constexpr bool IsNegativeSign(unsigned half_byte) {
+  return ((kNegativeSignHalfBytes >> half_byte) & 1) != 0;
+}
+
 // The pieces: 8, 4 and 2 bytes, most significant first.
 inline std::uint64_t LoadBig64(const Byte* bytes) { return LoadBigEndian<std::uint64_t>(bytes); }
 inline std::uint32_t LoadBig32(const Byte* bytes) { return LoadBigEndian<std::uint32_t>(bytes); }

@@ -94,7 +94,7 @@ TEST(AddPacked, RepeatedAdditionAccumulates) {
   }
 }
 
-// 3 bytes into 5 is the system's shape, with a path of its own: it gives what
+// 3 bytes into 5 is test 7's shape, with a path of its own: it gives what
 // the same addition gives with the source widened to 5 bytes by leading
 // zeros, for every pair of sign half-bytes and for digits that carry out of
 // the field, borrow, cross zero or hold A to F.

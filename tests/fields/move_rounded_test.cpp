@@ -61,7 +61,7 @@ struct HalfCase {
 };
 
 constexpr HalfCase kHalves[] = {
-    // The system's shape, 16 bytes to 2 dropping 19 places, up to the
+    // Test 12's shape, 16 bytes to 2 dropping 19 places, up to the
     // largest half below 2^127; a quotient of 2^15 or more keeps its low 16 bits.
     {"5,000,000,000,000,000,000", "4,999,999,999,999,999,999", 16, 2, 19, "1", "0"},
     {"15,000,000,000,000,000,000", "14,999,999,999,999,999,999", 16, 2, 19, "2", "1"},
