@@ -1,5 +1,5 @@
-// Cost of one call of each field service, in the system's own shapes and in
-// one long (16-byte) shape each. Every iteration is one real call into the
+// Cost of one call of each field service, in the shapes the operations call
+// and in one long (16-byte) shape each. Every iteration is one real call into the
 // library; the fields are opaque to the optimiser before and after it.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +11,7 @@
 #include "fields/byte_order.h"
 #include "fields/decimal_arithmetic.h"
 #include "fields/numeric_moves.h"
+#include "fields/packed_access.h"
 #include "fields/representations.h"
 #include "fields/wide_integer.h"
 
@@ -20,11 +21,12 @@ using benchmk::fields::AddPacked;
 using benchmk::fields::BinaryField;
 using benchmk::fields::Byte;
 using benchmk::fields::DivideBinary;
-using benchmk::fields::DivideWord;
-using benchmk::fields::HighWord;
+using benchmk::fields::DivideLimb;
+using benchmk::fields::HighLimb;
 using benchmk::fields::Int128;
+using benchmk::fields::IsNegativeSign;
 using benchmk::fields::LoadLittleEndian;
-using benchmk::fields::LowWord;
+using benchmk::fields::LowLimb;
 using benchmk::fields::MakeUInt128;
 using benchmk::fields::MoveBinary;
 using benchmk::fields::MoveRounded;
@@ -36,7 +38,7 @@ using benchmk::fields::SquareRoot;
 using benchmk::fields::StoreLittleEndian;
 using benchmk::fields::UInt128;
 
-// A binary field holding the two's complement words low:high, cut to Length.
+// A binary field holding the two's complement limbs low:high, cut to Length.
 template <std::size_t Length>
 BinaryField<Length> Field(std::uint64_t low, std::uint64_t high = 0) {
   Byte bytes[16];
@@ -145,7 +147,7 @@ void RootOfRandom(benchmark::State& state) {
     const auto bits = static_cast<unsigned>(next_random() % 127 + 1);
     UInt128 value = MakeUInt128(next_random(), next_random());
     value = (value >> (128 - bits)) | (UInt128{1} << (bits - 1));
-    operand = Field<16>(LowWord(value), HighWord(value));
+    operand = Field<16>(LowLimb(value), HighLimb(value));
   }
   BinaryField<16> result{};
   std::size_t next = 0;
@@ -173,9 +175,9 @@ void RootOf64(benchmark::State& state) {
   }
 }
 
-// Hand-written code for exactly the system's shapes: the yardstick that the
-// services' targets are set against (1.25 times these), run under the same
-// conditions so that the ratio can be read off on any machine.
+// Hand-written code for exactly the shapes the operations call: the
+// yardstick for the services, run under the same conditions so that each
+// service's cost can be read as a ratio to it on any machine.
 namespace reference {
 
 // A 16-byte field as one number, least significant byte first, moved as one
@@ -184,13 +186,13 @@ UInt128 LoadLittle128(const Byte* bytes) {
   UInt128 value;
   std::memcpy(&value, bytes, sizeof value);
   if constexpr (std::endian::native == std::endian::big) {
-    value = MakeUInt128(ReverseBytes(LowWord(value)), ReverseBytes(HighWord(value)));
+    value = MakeUInt128(ReverseBytes(LowLimb(value)), ReverseBytes(HighLimb(value)));
   }
   return value;
 }
 void StoreLittle128(Byte* bytes, UInt128 value) {
   if constexpr (std::endian::native == std::endian::big) {
-    value = MakeUInt128(ReverseBytes(LowWord(value)), ReverseBytes(HighWord(value)));
+    value = MakeUInt128(ReverseBytes(LowLimb(value)), ReverseBytes(HighLimb(value)));
   }
   std::memcpy(bytes, &value, sizeof value);
 }
@@ -200,8 +202,8 @@ void StoreLittle128(Byte* bytes, UInt128 value) {
                     std::uint64_t{destination[2]} << 16 | std::uint64_t{destination[3]} << 8 |
                     destination[4];
   std::uint64_t b = std::uint64_t{source[0]} << 16 | std::uint64_t{source[1]} << 8 | source[2];
-  const bool a_negative = (0x2800u >> (a & 0xF)) & 1;
-  const bool b_negative = (0x2800u >> (b & 0xF)) & 1;
+  const bool a_negative = IsNegativeSign(static_cast<unsigned>(a & 0xF));
+  const bool b_negative = IsNegativeSign(static_cast<unsigned>(b & 0xF));
   a >>= 4;
   b >>= 4;
   const auto add = [](std::uint64_t x, std::uint64_t y) {
@@ -271,13 +273,13 @@ void StoreLittle128(Byte* bytes, UInt128 value) {
     const UInt128 m = a_negative ? 0 - a : a;
     const std::uint64_t d =
         b_negative ? 0 - static_cast<std::uint64_t>(b) : static_cast<std::uint64_t>(b);
-    std::uint64_t high = HighWord(m);
+    std::uint64_t high = HighLimb(m);
     std::uint64_t quotient_high = 0;
-    if (high >= d) quotient_high = DivideWord(0, high, d, high);
+    if (high >= d) quotient_high = DivideLimb(0, high, d, high);
     std::uint64_t r;
-    UInt128 qq = MakeUInt128(quotient_high, DivideWord(high, LowWord(m), d, r));
+    UInt128 qq = MakeUInt128(quotient_high, DivideLimb(high, LowLimb(m), d, r));
     if (r >= d - r) ++qq;
-    q = static_cast<std::int64_t>(LowWord(a_negative != b_negative ? 0 - qq : qq));
+    q = static_cast<std::int64_t>(LowLimb(a_negative != b_negative ? 0 - qq : qq));
   }
   StoreLittleEndian(quotient, static_cast<std::uint64_t>(q));
 }
@@ -287,7 +289,7 @@ void StoreLittle128(Byte* bytes, UInt128 value) {
   const bool negative = static_cast<Int128>(a) < 0;
   const UInt128 m = negative ? 0 - a : a;
   std::uint64_t r;
-  std::uint64_t q = DivideWord(HighWord(m), LowWord(m), 10'000'000'000'000'000'000u, r);
+  std::uint64_t q = DivideLimb(HighLimb(m), LowLimb(m), 10'000'000'000'000'000'000u, r);
   q += r >= 5'000'000'000'000'000'000u ? 1 : 0;
   const auto result = static_cast<std::uint16_t>(negative ? 0 - q : q);
   StoreLittleEndian(destination, result);
@@ -295,7 +297,19 @@ void StoreLittle128(Byte* bytes, UInt128 value) {
 
 }  // namespace reference
 
-// Each benchmark under the name scripts look for.
+// The loop of every reference benchmark, as in the services' benchmarks:
+// `inputs` opaque before each call, `output` after it.
+template <typename Call, typename Output, typename... Inputs>
+void TimeReference(benchmark::State& state, Call call, Output& output, Inputs&... inputs) {
+  for (auto _ : state) {
+    Opaque(inputs...);
+    call();
+    Opaque(output);
+  }
+}
+
+// Each benchmark under a fixed name, the service and its shape, so that runs
+// can be compared.
 const bool kRegistered = [] {
   using benchmark::RegisterBenchmark;
   using benchmark::State;
@@ -322,7 +336,7 @@ const bool kRegistered = [] {
     Divide<16, 8, 8>(state, Field<16>(0x4e9b3a1346330000, 0xfffffffffffffff5),
                      Field<8>(100'000'000'000'000'000), Signedness::kSigned, Rounding::kRounded);
   });
-  // A 16-byte dividend by a divisor of more than one word.
+  // A 16-byte dividend by a divisor of more than one limb.
   RegisterBenchmark("DivideBinary/long", [](State& state) {
     Divide<16, 16, 16>(state, Field<16>(0x42b64e76714244cb, 0x800000000000029d),
                        Field<16>(0xcd91668ea61d2086, 0x51b264), Signedness::kSigned,
@@ -365,66 +379,52 @@ const bool kRegistered = [] {
   RegisterBenchmark("Reference/AddPacked/3to5", [](State& state) {
     PackedDecimal<3> addend{{0x00, 0x45, 0x6C}};
     PackedDecimal<5> total{{0x00, 0x00, 0x00, 0x00, 0x0C}};
-    for (auto _ : state) {
-      Opaque(addend, total);
-      reference::AddPacked3to5(addend.bytes, total.bytes);
-      Opaque(total);
-    }
+    TimeReference(
+        state, [&] { reference::AddPacked3to5(addend.bytes, total.bytes); }, total, addend, total);
   });
   RegisterBenchmark("Reference/DivideBinary/8by4to4", [](State& state) {
     auto dividend = Field<8>(12'345'670'000);
     auto divisor = Field<4>(765'432'100);
     BinaryField<4> quotient{};
-    for (auto _ : state) {
-      Opaque(dividend, divisor);
-      reference::DivideBinary8by4to4(dividend.bytes, divisor.bytes, quotient.bytes);
-      Opaque(quotient);
-    }
+    TimeReference(
+        state,
+        [&] { reference::DivideBinary8by4to4(dividend.bytes, divisor.bytes, quotient.bytes); },
+        quotient, dividend, divisor);
   });
   RegisterBenchmark("Reference/DivideBinary/16by8rounded", [](State& state) {
     auto dividend = Field<16>(0x4e9b3a1346330000, 0xfffffffffffffff5);
     auto divisor = Field<8>(100'000'000'000'000'000);
     BinaryField<8> quotient{};
-    for (auto _ : state) {
-      Opaque(dividend, divisor);
-      reference::DivideBinary16by8rounded(dividend.bytes, divisor.bytes, quotient.bytes);
-      Opaque(quotient);
-    }
+    TimeReference(
+        state,
+        [&] { reference::DivideBinary16by8rounded(dividend.bytes, divisor.bytes, quotient.bytes); },
+        quotient, dividend, divisor);
   });
   RegisterBenchmark("Reference/MoveBinary/4to8shift2", [](State& state) {
     auto source = Field<4>(123'456'700);
     BinaryField<8> destination{};
-    for (auto _ : state) {
-      Opaque(source);
-      reference::MoveBinary4to8shift2(source.bytes, destination.bytes);
-      Opaque(destination);
-    }
+    TimeReference(
+        state, [&] { reference::MoveBinary4to8shift2(source.bytes, destination.bytes); },
+        destination, source);
   });
   RegisterBenchmark("Reference/MoveBinary/4to4limit5", [](State& state) {
     auto count = Field<4>(20'000);
-    for (auto _ : state) {
-      Opaque(count);
-      reference::MoveBinary4to4limit5(count.bytes, count.bytes);
-      Opaque(count);
-    }
+    TimeReference(
+        state, [&] { reference::MoveBinary4to4limit5(count.bytes, count.bytes); }, count, count);
   });
   RegisterBenchmark("Reference/MoveBinary/2to16shift19", [](State& state) {
     auto source = Field<2>(64);
     BinaryField<16> destination{};
-    for (auto _ : state) {
-      Opaque(source);
-      reference::MoveBinary2to16shift19(source.bytes, destination.bytes);
-      Opaque(destination);
-    }
+    TimeReference(
+        state, [&] { reference::MoveBinary2to16shift19(source.bytes, destination.bytes); },
+        destination, source);
   });
   RegisterBenchmark("Reference/MoveRounded/16to2drop19", [](State& state) {
     auto source = Field<16>(0x563918244f40004c, 0x4);
     BinaryField<2> destination{};
-    for (auto _ : state) {
-      Opaque(source);
-      reference::MoveRounded16to2drop19(source.bytes, destination.bytes);
-      Opaque(destination);
-    }
+    TimeReference(
+        state, [&] { reference::MoveRounded16to2drop19(source.bytes, destination.bytes); },
+        destination, source);
   });
   return true;
 }();

@@ -59,7 +59,7 @@ using benchmk::operations::LeaveInStorage;
 using benchmk::operations::StepBarrier;
 
 // Test 7: +456 stored into a 3-byte packed field, then added into a 5-byte one.
-// The nine digits are one 64-bit word, bits 4 to 39, the sign below them; the
+// The nine digits are in one 64-bit integer, bits 4 to 39, the sign below them; the
 // decimal addition is a binary one with a six added to every digit, taken back
 // from the digits that did not carry. Any signs; digits 0 to 9.
 

@@ -2,7 +2,7 @@
 // the fuzzer's bytes, fields between guard bytes, and a failed check that
 // stops the fuzzer with a message. The expected values are computed in each
 // target with the compiler's 128-bit arithmetic, independently of the
-// services' own word routines.
+// services' own limb routines.
 #pragma once
 
 #include <array>

@@ -4,7 +4,7 @@
 // length's bits give them, never past its ends, and written in the same
 // pieces; a field written and then read again is therefore read from exactly
 // the stores that wrote it, which the processor forwards without delay.
-// Lengths outside 1 to 16 are the callers' to reject.
+// Other lengths (see IsFieldLength) are the callers' to reject.
 #pragma once
 
 #include <cassert>
@@ -29,7 +29,7 @@ inline constexpr unsigned BitsOf(std::size_t length) { return static_cast<unsign
 
 // The 1 to 16 bytes as an unsigned number, least significant byte first.
 inline UInt128 LoadLittle(const Byte* bytes, std::size_t length) {
-  assert(length >= 1 && length <= 16);
+  assert(IsFieldLength(length));
   if (length == 16) return MakeUInt128(Load64(bytes + 8), Load64(bytes));
   UInt128 value = 0;
   std::size_t at = 0;
@@ -51,15 +51,15 @@ inline UInt128 LoadLittle(const Byte* bytes, std::size_t length) {
 
 // Stores the low `length` (1 to 16) bytes of `value`, least significant first.
 inline void StoreLittle(Byte* bytes, std::size_t length, UInt128 value) {
-  assert(length >= 1 && length <= 16);
+  assert(IsFieldLength(length));
   if (length == 16) {
-    Store64(bytes, LowWord(value));
-    Store64(bytes + 8, HighWord(value));
+    Store64(bytes, LowLimb(value));
+    Store64(bytes + 8, HighLimb(value));
     return;
   }
   std::size_t at = 0;
   if (length & 8) {
-    Store64(bytes, LowWord(value));
+    Store64(bytes, LowLimb(value));
     at = 8;
   }
   if (length & 4) {
@@ -81,6 +81,21 @@ inline std::uint64_t ApplySign(std::uint64_t magnitude, bool negative) {
   return negative ? std::uint64_t{0} - magnitude : magnitude;
 }
 
+// A signed field's `length` bytes, loaded as they are, extended to 128 bits:
+// the field's top bit copied into every bit above it.
+inline UInt128 SignExtend(UInt128 raw, std::size_t length) {
+  const unsigned spare = 128 - BitsOf(length);
+  return static_cast<UInt128>(static_cast<Int128>(raw << spare) >> spare);
+}
+
+// The field's two's complement value extended to 128 bits (for a signed
+// field), or its plain binary value.
+inline UInt128 LoadExtended(const Byte* bytes, std::size_t length, bool is_signed) {
+  const UInt128 raw = LoadLittle(bytes, length);
+  if (!is_signed) return raw;
+  return SignExtend(raw, length);
+}
+
 // A number as the services compute with it: a sign set aside and a magnitude.
 struct SignAndMagnitude {
   UInt128 magnitude;
@@ -93,19 +108,9 @@ inline SignAndMagnitude LoadSignAndMagnitude(const Byte* bytes, std::size_t leng
                                              bool is_signed) {
   const UInt128 raw = LoadLittle(bytes, length);
   if (!is_signed) return {raw, false};
-  const unsigned spare = 128 - BitsOf(length);
-  const auto value = static_cast<UInt128>(static_cast<Int128>(raw << spare) >> spare);
+  const UInt128 value = SignExtend(raw, length);
   const bool negative = static_cast<Int128>(value) < 0;
   return {ApplySign(value, negative), negative};
-}
-
-// The field's two's complement value extended to 128 bits (for a signed
-// field), or its plain binary value.
-inline UInt128 LoadExtended(const Byte* bytes, std::size_t length, bool is_signed) {
-  const UInt128 raw = LoadLittle(bytes, length);
-  if (!is_signed) return raw;
-  const unsigned spare = 128 - BitsOf(length);
-  return static_cast<UInt128>(static_cast<Int128>(raw << spare) >> spare);
 }
 
 }  // namespace benchmk::fields

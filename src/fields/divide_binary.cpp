@@ -1,4 +1,11 @@
 // DivideBinary: one binary value divided by another, truncated or rounded.
+//
+// Steps:
+// 1. Magnitudes and signs of both operands; a divisor of zero gives 0.
+// 2. Unsigned division of the magnitudes.
+// 3. Rounding, when asked for, on the magnitudes: up when twice the
+//    remainder is at least the divisor.
+// 4. The quotient's sign, and its low bytes stored.
 #include <bit>
 #include <cassert>
 
@@ -19,19 +26,21 @@ struct Division {
 // Requires divisor != 0.
 Division DivideMagnitudes(UInt128 dividend, UInt128 divisor) {
   assert(divisor != 0);
-  if (HighWord(divisor) == 0) {
-    const WordDivision division = DivideByWord(dividend, LowWord(divisor));
+  if (HighLimb(divisor) == 0) {
+    const LimbDivision division = DivideByLimb(dividend, LowLimb(divisor));
     return {division.quotient, division.remainder};
   }
-  // A divisor of two words: the quotient fits one word. Estimate it from the
-  // divisor's leading 64 bits and half the dividend (so that the hardware
-  // division cannot overflow); the estimate is the quotient or one above it
-  // after the adjustment below, and one comparison settles it.
-  const int shift = std::countl_zero(HighWord(divisor));
-  const std::uint64_t leading = HighWord(divisor << shift);
+  // A divisor of two limbs: the quotient fits one limb. Estimate it as the
+  // trial quotient of Algorithm D (Knuth, The Art of Computer Programming
+  // vol. 2, section 4.3.1) from the leading digits: the divisor's leading 64
+  // bits and half the dividend (so that the hardware division cannot
+  // overflow); the estimate is the quotient or one above it after the
+  // adjustment below, and one comparison settles it.
+  const int shift = std::countl_zero(HighLimb(divisor));
+  const std::uint64_t leading = HighLimb(divisor << shift);
   const UInt128 half = dividend >> 1;
   std::uint64_t unused;
-  const std::uint64_t estimate = DivideWord(HighWord(half), LowWord(half), leading, unused);
+  const std::uint64_t estimate = DivideLimb(HighLimb(half), LowLimb(half), leading, unused);
   UInt128 quotient = (UInt128{estimate} << shift) >> 63;
   if (quotient != 0) --quotient;
   UInt128 remainder = dividend - quotient * divisor;
@@ -41,8 +50,6 @@ Division DivideMagnitudes(UInt128 dividend, UInt128 divisor) {
   }
   return {quotient, remainder};
 }
-
-constexpr bool IsAcceptedLength(std::size_t length) { return length >= 1 && length <= 16; }
 
 // Steps 3 and 4: rounding on magnitudes (twice the remainder at least the
 // divisor), the sign, and the low bytes of the quotient.
@@ -58,8 +65,8 @@ void StoreQuotient(Byte* quotient, std::size_t quotient_length, Division divisio
                                       const Byte* divisor, std::size_t divisor_length,
                                       Byte* quotient, std::size_t quotient_length, bool is_signed,
                                       Rounding rounding) {
-  if (!IsAcceptedLength(dividend_length) || !IsAcceptedLength(divisor_length) ||
-      !IsAcceptedLength(quotient_length)) {
+  if (!IsFieldLength(dividend_length) || !IsFieldLength(divisor_length) ||
+      !IsFieldLength(quotient_length)) {
     return;
   }
   // 1. Magnitudes and signs.
@@ -69,28 +76,28 @@ void StoreQuotient(Byte* quotient, std::size_t quotient_length, Division divisio
     StoreLittle(quotient, quotient_length, 0);
     return;
   }
-  // 2. Unsigned division; 3.-4.
+  // 2. Unsigned division; steps 3 and 4 in StoreQuotient.
   StoreQuotient(quotient, quotient_length, DivideMagnitudes(a.magnitude, b.magnitude), b.magnitude,
                 a.negative != b.negative, rounding);
 }
 
-// A signed 16-byte value by a signed word, such as a power of ten, into a
-// doubleword. When the dividend's magnitude has a high word below the
-// divisor's (always for the system's powers of ten), one hardware division
-// gives the whole quotient; any other pair goes the general way.
-[[gnu::noinline]] void DivideDoubleByWord(const Byte* dividend, const Byte* divisor, Byte* quotient,
-                                          Rounding rounding) {
+// A signed 16-byte value by a signed doubleword, such as a power of ten, into
+// a doubleword. When the dividend's magnitude has a high limb below the
+// divisor's, one hardware division gives the whole quotient; any other pair
+// goes the general way.
+[[gnu::noinline]] void Divide16ByDoubleword(const Byte* dividend, const Byte* divisor,
+                                            Byte* quotient, Rounding rounding) {
   const UInt128 raw = MakeUInt128(Load64(dividend + 8), Load64(dividend));
   const bool dividend_negative = static_cast<Int128>(raw) < 0;
   const UInt128 magnitude = ApplySign(raw, dividend_negative);
   const auto by = static_cast<std::int64_t>(Load64(divisor));
   const std::uint64_t by_magnitude = ApplySign(static_cast<std::uint64_t>(by), by < 0);
-  if (HighWord(magnitude) >= by_magnitude) [[unlikely]] {  // by == 0 among them
+  if (HighLimb(magnitude) >= by_magnitude) [[unlikely]] {  // by == 0 among them
     return DivideAnyShape(dividend, 16, divisor, 8, quotient, 8, true, rounding);
   }
   std::uint64_t remainder;
   std::uint64_t result =
-      DivideWord(HighWord(magnitude), LowWord(magnitude), by_magnitude, remainder);
+      DivideLimb(HighLimb(magnitude), LowLimb(magnitude), by_magnitude, remainder);
   if (rounding == Rounding::kRounded && remainder >= by_magnitude - remainder) ++result;
   Store64(quotient, ApplySign(result, dividend_negative != (by < 0)));
 }
@@ -100,19 +107,20 @@ void StoreQuotient(Byte* quotient, std::size_t quotient_length, Division divisio
 void DivideBinary(const Byte* dividend, std::size_t dividend_length, const Byte* divisor,
                   std::size_t divisor_length, Byte* quotient, std::size_t quotient_length,
                   Signedness signedness, Rounding rounding) {
-  assert(IsAcceptedLength(dividend_length) && IsAcceptedLength(divisor_length) &&
-         IsAcceptedLength(quotient_length) && "DivideBinary: lengths 1 to 16");
+  assert(IsFieldLength(dividend_length) && IsFieldLength(divisor_length) &&
+         IsFieldLength(quotient_length) && "DivideBinary: lengths 1 to 16");
   const bool is_signed = signedness == Signedness::kSigned;
-  // The system's own shapes go straight to code for exactly them.
+  // Test 8's shape, and a 16-byte dividend by a doubleword, go straight to
+  // code for exactly them.
   if (dividend_length == 8 && divisor_length == 4 && quotient_length == 4 && !is_signed &&
       rounding == Rounding::kTruncated) [[likely]] {
-    // A scaled table element by another: one word division.
+    // A scaled table element by another: one 64-bit division.
     const std::uint32_t by = Load32(divisor);
     Store32(quotient, by == 0 ? 0 : static_cast<std::uint32_t>(Load64(dividend) / by));
     return;
   }
   if (dividend_length == 16 && divisor_length == 8 && quotient_length == 8 && is_signed) {
-    return DivideDoubleByWord(dividend, divisor, quotient, rounding);
+    return Divide16ByDoubleword(dividend, divisor, quotient, rounding);
   }
   DivideAnyShape(dividend, dividend_length, divisor, divisor_length, quotient, quotient_length,
                  is_signed, rounding);

@@ -1,6 +1,12 @@
 // MoveBinary: binary field to binary field with a decimal shift and a digit limit.
+//
+// Steps:
+// 1. Sign and magnitude of the source.
+// 2. The shift, exact in 24 bytes.
+// 3. The digit limit, after the shift.
+// 4. The sign, and the destination's low bytes stored.
+// Without a digit limit, steps 1 to 4 are one multiplication modulo 2^128.
 #include <algorithm>
-#include <array>
 #include <cassert>
 
 #include "fields/binary_access.h"
@@ -12,41 +18,24 @@ namespace benchmk::fields {
 
 namespace {
 
-// 10^57 is the largest power of ten below 2^192.
-constexpr int kMaxShift = 57;
+constexpr int kMaxShift = kLargestPowerOfTen;
 constexpr int kMaxDigitLimit = 38;
-
-// 10^k modulo 2^128. Without a digit limit only the destination's bytes of
-// the result count, and those are the low bytes of the source's two's
-// complement value times 10^k, signed or not: one multiplication.
-constexpr std::array<UInt128, kMaxShift + 1> kPowerOfTenLow = [] {
-  std::array<UInt128, kMaxShift + 1> powers{};
-  UInt128 power = 1;
-  for (auto& p : powers) {
-    p = power;
-    power *= 10;
-  }
-  return powers;
-}();
-
-UInt128 PowerOfTenLow(int shift) { return kPowerOfTenLow[static_cast<std::size_t>(shift)]; }
 
 // The magnitude shifted: multiplied by 10^19 at a time; `fits` turns false
 // when the product does not fit 24 bytes.
 UInt192 Shifted(UInt128 magnitude, int shift, bool& fits) {
   UInt192 shifted = UInt192::From(magnitude);
   fits = true;
-  for (int left = shift; left > 0; left -= kWordDigits) {
-    if (shifted.MultiplyAdd(PowerOfTen(std::min(left, kWordDigits))) != 0) fits = false;
+  for (int left = shift; left > 0; left -= kLimbDigits) {
+    if (shifted.MultiplyAdd(PowerOfTen(std::min(left, kLimbDigits))) != 0) fits = false;
   }
   return shifted;
 }
 
 bool IsAccepted(const Byte* source, std::size_t source_length, std::size_t destination_length,
                 bool is_signed, int shift, int digit_limit) {
-  if (source_length < 1 || source_length > 16 || destination_length < 1 ||
-      destination_length > 16 || shift < 0 || shift > kMaxShift || digit_limit < 0 ||
-      digit_limit > kMaxDigitLimit) {
+  if (!IsFieldLength(source_length) || !IsFieldLength(destination_length) || shift < 0 ||
+      shift > kMaxShift || digit_limit < 0 || digit_limit > kMaxDigitLimit) {
     return false;
   }
   bool fits;
@@ -56,11 +45,11 @@ bool IsAccepted(const Byte* source, std::size_t source_length, std::size_t desti
 
 // magnitude mod 10^limit, limit 1 to 38; the result is below 10^38 < 2^128.
 UInt128 KeepDigits(UInt192 magnitude, int limit) {
-  if (limit <= kWordDigits) return magnitude.DivideBy(PowerOfTen(limit));
+  if (limit <= kLimbDigits) return magnitude.DivideBy(PowerOfTen(limit));
   // The low 19 digits, then the next limit - 19 digits of what is above them.
-  const std::uint64_t low_digits = magnitude.DivideBy(PowerOfTen(kWordDigits));
-  const std::uint64_t high_digits = magnitude.DivideBy(PowerOfTen(limit - kWordDigits));
-  return MultiplyWords(high_digits, PowerOfTen(kWordDigits)) + low_digits;
+  const std::uint64_t low_digits = magnitude.DivideBy(PowerOfTen(kLimbDigits));
+  const std::uint64_t high_digits = magnitude.DivideBy(PowerOfTen(limit - kLimbDigits));
+  return MultiplyLimbs(high_digits, PowerOfTen(kLimbDigits)) + low_digits;
 }
 
 [[gnu::noinline]] void MoveAnyShape(const Byte* source, std::size_t source_length,
@@ -71,7 +60,10 @@ UInt128 KeepDigits(UInt192 magnitude, int limit) {
   }
   if (digit_limit == 0) {
     const UInt128 value = LoadExtended(source, source_length, is_signed);
-    StoreLittle(destination, destination_length, value * PowerOfTenLow(shift));
+    // Only the destination's bytes of the result count, and those are the low
+    // bytes of the source's two's complement value times 10^shift, signed or
+    // not: one multiplication modulo 2^128.
+    StoreLittle(destination, destination_length, value * PowerOfTenModulo128(shift));
     return;
   }
   // 1. Sign and magnitude of the source.
@@ -81,7 +73,7 @@ UInt128 KeepDigits(UInt192 magnitude, int limit) {
   const UInt192 shifted = Shifted(value.magnitude, shift, fits);
   // 3. The digit limit, after the shift.
   const UInt128 kept = KeepDigits(shifted, digit_limit);
-  // 4. Sign and store.
+  // 4. The sign, and the destination's low bytes stored.
   StoreLittle(destination, destination_length, ApplySign(kept, value.negative));
 }
 
@@ -93,7 +85,7 @@ void MoveBinary(const Byte* source, std::size_t source_length, Byte* destination
   assert(IsAccepted(source, source_length, destination_length, is_signed, shift, digit_limit) &&
          "MoveBinary: lengths 1 to 16, shift 0 to 57 with the product in 24 bytes, "
          "digit limit 0 to 38");
-  // The system's own moves go straight to code for exactly them, tested in
+  // The moves the operations make go straight to code for exactly them, tested in
   // an order that lets the first fall through without a jump.
   if (source_length == 4 && destination_length == 8 && shift == 2 && digit_limit == 0 && !is_signed)
       [[likely]] {
@@ -101,13 +93,13 @@ void MoveBinary(const Byte* source, std::size_t source_length, Byte* destination
     Store64(destination, std::uint64_t{Load32(source)} * 100);
     return;
   }
-  if (source_length == 2 && destination_length == 16 && shift == kWordDigits && digit_limit == 0 &&
+  if (source_length == 2 && destination_length == 16 && shift == kLimbDigits && digit_limit == 0 &&
       is_signed) [[likely]] {
     // A halfword widened to fixed point.
     const auto value = static_cast<std::int16_t>(Load16(source));
-    const UInt128 product = static_cast<UInt128>(Int128{value}) * PowerOfTen(kWordDigits);
-    Store64(destination, LowWord(product));
-    Store64(destination + 8, HighWord(product));
+    const UInt128 product = static_cast<UInt128>(Int128{value}) * PowerOfTen(kLimbDigits);
+    Store64(destination, LowLimb(product));
+    Store64(destination + 8, HighLimb(product));
     return;
   }
   if (source_length == 4 && destination_length == 4 && shift == 0 && digit_limit == 5 && !is_signed)

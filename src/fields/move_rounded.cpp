@@ -1,4 +1,12 @@
 // MoveRounded: a signed binary value narrowed by dropping decimal places, rounded.
+//
+// Steps:
+// 1. The working stack, checked on entry.
+// 2. Sign and magnitude of the source.
+// 3. Division of the magnitude by 10^d, d the dropped places.
+// 4. Rounding half away from zero: up when the remainder is at least half
+//    of 10^d.
+// 5. The sign, and the destination's low bytes stored.
 #include <cassert>
 
 #include "console/run/stack_check.h"
@@ -16,23 +24,23 @@ constexpr std::size_t kWorkingStack = 44;
 
 constexpr bool IsAccepted(std::size_t source_length, std::size_t destination_length,
                           int dropped_places) {
-  return source_length >= 1 && source_length <= 16 && destination_length >= 1 &&
-         destination_length <= 16 && dropped_places >= 0 && dropped_places <= kMaxDroppedPlaces;
+  return IsFieldLength(source_length) && IsFieldLength(destination_length) && dropped_places >= 0 &&
+         dropped_places <= kMaxDroppedPlaces;
 }
 
 // magnitude / 10^dropped, rounded half away from zero; magnitude <= 2^127.
 UInt128 RoundedQuotient(UInt128 magnitude, int dropped) {
   if (dropped == 0) return magnitude;
-  if (dropped <= kWordDigits) {
-    const WordDivision division = DivideByWord(magnitude, PowerOfTen(dropped));
+  if (dropped <= kLimbDigits) {
+    const LimbDivision division = DivideByLimb(magnitude, PowerOfTen(dropped));
     return division.quotient + (division.remainder >= HalfPowerOfTen(dropped) ? 1 : 0);
   }
   // More than 19 places: first drop 19, truncating (2^127 < 10^19 * 2^64, so
-  // the quotient fits one word); then the rest, rounding. Only the first
+  // the quotient fits one limb); then the rest, rounding. Only the first
   // dropped digit decides, and it lies in the second step.
   const std::uint64_t truncated =
-      LowWord(DivideByWord(magnitude, PowerOfTen(kWordDigits)).quotient);
-  const int rest = dropped - kWordDigits;
+      LowLimb(DivideByLimb(magnitude, PowerOfTen(kLimbDigits)).quotient);
+  const int rest = dropped - kLimbDigits;
   const std::uint64_t quotient = truncated / PowerOfTen(rest);
   const std::uint64_t remainder = truncated % PowerOfTen(rest);
   return UInt128{quotient} + (remainder >= HalfPowerOfTen(rest) ? 1 : 0);
@@ -42,7 +50,8 @@ UInt128 RoundedQuotient(UInt128 magnitude, int dropped) {
                                            Byte* destination, std::size_t destination_length,
                                            int dropped_places) {
   if (!IsAccepted(source_length, destination_length, dropped_places)) return;
-  // 2. Sign and magnitude; 3.-4. rounded division by 10^d; 5. sign and store.
+  // 2. Sign and magnitude; 3. and 4. rounded division by 10^d; 5. sign and
+  //    store.
   const SignAndMagnitude value = LoadSignAndMagnitude(source, source_length, true);
   const UInt128 quotient = RoundedQuotient(value.magnitude, dropped_places);
   StoreLittle(destination, destination_length, ApplySign(quotient, value.negative));
@@ -52,20 +61,20 @@ UInt128 RoundedQuotient(UInt128 magnitude, int dropped) {
 
 void MoveRounded(const Byte* source, std::size_t source_length, Byte* destination,
                  std::size_t destination_length, int dropped_places) {
-  // 1. Working stack.
+  // 1. The working stack.
   console::StackCheck(kWorkingStack);
   assert(IsAccepted(source_length, destination_length, dropped_places) &&
          "MoveRounded: lengths 1 to 16, dropped places 0 to 38");
-  if (source_length == 16 && dropped_places == kWordDigits && destination_length == 2) [[likely]] {
-    // The system's shape: a 19-place root back to a halfword. The magnitude's
-    // high word is at most 2^63 < 10^19, so one hardware division does it.
+  if (source_length == 16 && dropped_places == kLimbDigits && destination_length == 2) [[likely]] {
+    // The shape test 12 calls: a 19-place root back to a halfword. The magnitude's
+    // high limb is at most 2^63 < 10^19, so one hardware division does it.
     const UInt128 raw = MakeUInt128(Load64(source + 8), Load64(source));
     const bool negative = static_cast<Int128>(raw) < 0;
     const UInt128 magnitude = ApplySign(raw, negative);
     std::uint64_t remainder;
     std::uint64_t quotient =
-        DivideWord(HighWord(magnitude), LowWord(magnitude), PowerOfTen(kWordDigits), remainder);
-    if (remainder >= HalfPowerOfTen(kWordDigits)) ++quotient;
+        DivideLimb(HighLimb(magnitude), LowLimb(magnitude), PowerOfTen(kLimbDigits), remainder);
+    if (remainder >= HalfPowerOfTen(kLimbDigits)) ++quotient;
     Store16(destination, static_cast<std::uint16_t>(ApplySign(quotient, negative)));
     return;
   }

@@ -1,9 +1,9 @@
-// Reading and writing packed-decimal fields as one unsigned word.
+// Reading and writing packed-decimal fields as one unsigned integer.
 //
 // A packed field is most significant digit first, so its bytes are read as a
 // big-endian number: the sign half-byte lands in the low four bits, the last
-// digit above it, and so on. A field of up to 8 bytes fits a 64-bit word,
-// one of up to 16 bytes a 128-bit word. As with binary fields, the bytes are
+// digit above it, and so on. A field of up to 8 bytes fits a 64-bit integer
+// (one limb), one of up to 16 bytes a 128-bit integer. As with binary fields, the bytes are
 // read and written in pieces of 1, 2, 4 and 8 bytes as the length's bits
 // give them (here from the front), never past the field's ends.
 #pragma once
@@ -18,6 +18,16 @@
 #include "fields/wide_integer.h"
 
 namespace benchmk::fields {
+
+// The sign half-bytes that read as negative, B and D, as a set: bit n stands
+// for the half-byte value n (bits 11 and 13, 0x2800). Every other value, A, C,
+// E, F and also 0 to 9, reads as positive.
+inline constexpr unsigned kNegativeSignHalfBytes = 1u << 0xB | 1u << 0xD;
+
+// Whether a sign half-byte (0 to 15) reads as negative.
+static constexpr bool IsNegativeSign(unsigned half_byte) {
+  return ((kNegativeSignHalfBytes >> half_byte) & 1) != 0;
+}
 
 // The pieces: 8, 4 and 2 bytes, most significant first.
 inline std::uint64_t LoadBig64(const Byte* bytes) { return LoadBigEndian<std::uint64_t>(bytes); }
@@ -67,19 +77,19 @@ inline void StoreBigUpTo8(Byte* bytes, std::size_t length, std::uint64_t value) 
 
 // The 1 to 16 bytes as a big-endian number.
 inline UInt128 LoadBig(const Byte* bytes, std::size_t length) {
-  assert(length >= 1 && length <= 16);
+  assert(IsFieldLength(length));
   if (length <= 8) return LoadBigUpTo8(bytes, length);
   return UInt128{LoadBigUpTo8(bytes, length - 8)} << 64 | LoadBig64(bytes + length - 8);
 }
 
 inline void StoreBig(Byte* bytes, std::size_t length, UInt128 value) {
-  assert(length >= 1 && length <= 16);
+  assert(IsFieldLength(length));
   if (length <= 8) {
-    StoreBigUpTo8(bytes, length, LowWord(value));
+    StoreBigUpTo8(bytes, length, LowLimb(value));
     return;
   }
-  StoreBigUpTo8(bytes, length - 8, HighWord(value));
-  StoreBig64(bytes + length - 8, LowWord(value));
+  StoreBigUpTo8(bytes, length - 8, HighLimb(value));
+  StoreBig64(bytes + length - 8, LowLimb(value));
 }
 
 }  // namespace benchmk::fields

@@ -17,6 +17,15 @@ namespace benchmk::fields {
 
 using Byte = std::uint8_t;
 
+// The longest numeric field, binary or packed: its value fits 128 bits, the
+// width the field services compute in.
+inline constexpr std::size_t kLongestNumericField = 16;
+
+// Whether a numeric field may have this length, 1 to kLongestNumericField bytes.
+static constexpr bool IsFieldLength(std::size_t length) {
+  return length >= 1 && length <= kLongestNumericField;
+}
+
 // A binary field of Length bytes, least significant byte first.
 template <std::size_t Length>
 struct alignas(Length >= 8 ? 8 : (Length >= 4 ? 4 : (Length >= 2 ? 2 : 1))) BinaryField {

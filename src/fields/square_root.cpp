@@ -14,7 +14,7 @@
 //
 // 1. Normalise: v * 4^k in [2^126, 2^128), so that R' = R * 4^k lies in
 //    [2^126 * 10^19, 2^128 * 10^19); its root x' is below 2^96, and
-//    x = x' >> k. The top word A of R' is a * 2^64 with a in [0.135, 0.543).
+//    x = x' >> k. The top limb A of R' is a * 2^64 with a in [0.135, 0.543).
 // 2. First reciprocal root: y0 ~ 1/sqrt(a) from a quadratic on one of 418
 //    pieces of that range, chosen by A's top 10 bits. Relative error below
 //    2^-27: the quadratic's own, at most h^3 max|f'''| / (72 sqrt(3)) / f for
@@ -53,11 +53,11 @@ constexpr std::size_t kOperandLength = 16;
 // is a in [p/1024, (p+1)/1024); u in [0, 1) is the position in the piece.
 // Step 1 leaves R' in [2^126 * 10^19, 2^128 * 10^19), so A in [10^19 / 4, 10^19).
 constexpr unsigned kPieceShift = 54;
-constexpr std::size_t kFirstPiece = (PowerOfTen(kWordDigits) / 4) >> kPieceShift;
-constexpr std::size_t kPieces = ((PowerOfTen(kWordDigits) - 1) >> kPieceShift) - kFirstPiece + 1;
+constexpr std::size_t kFirstPiece = (PowerOfTen(kLimbDigits) / 4) >> kPieceShift;
+constexpr std::size_t kPieces = ((PowerOfTen(kLimbDigits) - 1) >> kPieceShift) - kFirstPiece + 1;
 
 // The reciprocal root is kept as the integer Y = 2^61 / sqrt(a), in
-// (2^61, 2^62.5): below 2^63, so that it multiplies as a signed word. On a
+// (2^61, 2^62.5): below 2^63, so that it multiplies as a signed limb. On a
 // piece, Y(u) = constant * 2^32 - slope * U + curvature * U2, with
 // U = u * 2^32 and U2 = U * U / 2^32: the quadratic through the piece's ends
 // and midpoint, its coefficients in units of 2^32.
@@ -67,7 +67,7 @@ struct ReciprocalRootPieces {
   std::array<std::uint32_t, kPieces> curvature{};
 };
 
-// The upper word of upper:lower shifted left by bits, and the lower word of it
+// The upper limb of upper:lower shifted left by bits, and the lower limb of it
 // shifted right, for bits below 64.
 constexpr std::uint64_t ShiftLeft(std::uint64_t upper, std::uint64_t lower, unsigned bits) {
   return (upper << bits) | ((lower >> 1) >> (63 - bits));
@@ -120,7 +120,7 @@ consteval ReciprocalRootPieces ReciprocalRootTable() {
 constexpr ReciprocalRootPieces kReciprocalRoot = ReciprocalRootTable();
 
 // The bounds that step 2's arithmetic relies on: Y stays below 2^63 and no
-// product overflows a word.
+// product overflows a limb.
 static_assert([] {
   for (std::size_t p = 0; p < kPieces; ++p) {
     if (kReciprocalRoot.constant[p] >= (1u << 31) || kReciprocalRoot.slope[p] >= (1u << 23) ||
@@ -134,10 +134,10 @@ static_assert([] {
 // The root of R = v * 10^19 for 0 < v < 2^127.
 UInt128 RootOfWidened(UInt128 v) {
   // 1. Normalise v, by an even number of bits, into [2^126, 2^128). An
-  //    operand below 2^64 moves by a whole word first. Operands of every
+  //    operand below 2^64 moves by a whole limb first. Operands of every
   //    size come, so the choice is made with masks, not a branch, and both
-  //    words' leading zeros are counted at once.
-  const std::uint64_t high = HighWord(v), low = LowWord(v);
+  //    limbs' leading zeros are counted at once.
+  const std::uint64_t high = HighLimb(v), low = LowLimb(v);
   const std::uint64_t short_operand = std::uint64_t{0} - std::uint64_t{high == 0};  // a mask
   const std::uint64_t upper = high | (low & short_operand);
   const std::uint64_t lower = low & ~short_operand;
@@ -148,13 +148,13 @@ UInt128 RootOfWidened(UInt128 v) {
   const std::uint64_t normal_high = ShiftLeft(upper, lower, bits), normal_low = lower << bits;
   const unsigned back = static_cast<unsigned>(short_operand & 32) + bits / 2;  // below 64
   //    R' = normal * 10^19 = R * 4^back, in [2^126 * 10^19, 2^128 * 10^19).
-  //    Its top word A taken without the carry from below, one unit short at
-  //    most, serves steps 2 and 3; the exact words serve steps 4 and 5.
-  const UInt128 high_product = MultiplyWords(normal_high, PowerOfTen(kWordDigits));
-  const UInt128 low_product = MultiplyWords(normal_low, PowerOfTen(kWordDigits));
-  const std::uint64_t top = HighWord(high_product);
-  const UInt128 upper_words = high_product + HighWord(low_product);
-  const UInt128 radicand_low = MakeUInt128(LowWord(upper_words), LowWord(low_product));
+  //    Its top limb A taken without the carry from below, one unit short at
+  //    most, serves steps 2 and 3; the exact limbs serve steps 4 and 5.
+  const UInt128 high_product = MultiplyLimbs(normal_high, PowerOfTen(kLimbDigits));
+  const UInt128 low_product = MultiplyLimbs(normal_low, PowerOfTen(kLimbDigits));
+  const std::uint64_t top = HighLimb(high_product);
+  const UInt128 upper_limbs = high_product + HighLimb(low_product);
+  const UInt128 radicand_low = MakeUInt128(LowLimb(upper_limbs), LowLimb(low_product));
 
   // 2. First reciprocal root.
   const std::size_t piece = static_cast<std::size_t>(top >> kPieceShift) - kFirstPiece;
@@ -163,12 +163,12 @@ UInt128 RootOfWidened(UInt128 v) {
   const std::uint64_t y0 = (std::uint64_t{kReciprocalRoot.constant[piece]} << 32) -
                            kReciprocalRoot.slope[piece] * u + kReciprocalRoot.curvature[piece] * u2;
 
-  // 3. x0 = a * y0 ~ sqrt(a) * 2^61. x0 * y0 ~ 2^122 (1 + d): its high word
+  // 3. x0 = a * y0 ~ sqrt(a) * 2^61. x0 * y0 ~ 2^122 (1 + d): its high limb
   //    is 2^58 (1 + d), and that times 2^8 is d * 2^66 modulo 2^64, a small
-  //    signed word. x1 is kept as sqrt(a) * 2^52, y1 as 2^55 / sqrt(a): the
+  //    signed limb. x1 is kept as sqrt(a) * 2^52, y1 as 2^55 / sqrt(a): the
   //    scales that step 4 wants.
-  const std::uint64_t x0 = HighWord(MultiplyWords(top, y0));
-  const auto d = static_cast<std::int64_t>(HighWord(MultiplyWords(x0, y0)) << 8);
+  const std::uint64_t x0 = HighLimb(MultiplyLimbs(top, y0));
+  const auto d = static_cast<std::int64_t>(HighLimb(MultiplyLimbs(x0, y0)) << 8);
   const auto times_4d = [d](std::uint64_t value) {  // value * 4d, value < 2^63
     return static_cast<std::int64_t>((Int128{static_cast<std::int64_t>(value)} * d) >> 64);
   };
@@ -178,25 +178,25 @@ UInt128 RootOfWidened(UInt128 v) {
 
   // 4. x1 * 2^44 ~ sqrt(R'), never above. Its remainder E = R' - x1^2 * 2^88
   //    is therefore not negative, and below 2^-49.4 R' < 2^142: E / 2^88, the
-  //    part the correction needs, is the word of R' from bit 88 less x1^2,
+  //    part the correction needs, is the limb of R' from bit 88 less x1^2,
   //    both modulo 2^64. The correction E / (2 sqrt(R')) is that times
   //    y1 / 2^64.
-  const std::uint64_t radicand_88 = (HighWord(upper_words) << 40) | (LowWord(upper_words) >> 24);
+  const std::uint64_t radicand_88 = (HighLimb(upper_limbs) << 40) | (LowLimb(upper_limbs) >> 24);
   const std::uint64_t remainder = radicand_88 - x1 * x1;
   assert(remainder < (std::uint64_t{1} << 54));
-  const UInt128 x2 = (UInt128{x1} << 44) + HighWord(MultiplyWords(remainder, y1));
+  const UInt128 x2 = (UInt128{x1} << 44) + HighLimb(MultiplyLimbs(remainder, y1));
 
   // 5. x2 <= x' <= x2 + 1: x' is x2 + 1 when (x2 + 1)^2 <= R'. R' - (x2 + 1)^2
   //    is small, so exact modulo 2^128; its sign bit is read, not branched on.
-  assert(HighWord(radicand_low - x2 * x2) >> 63 == 0);
+  assert(HighLimb(radicand_low - x2 * x2) >> 63 == 0);
   const UInt128 next = x2 + 1;
-  const std::uint64_t up = (HighWord(radicand_low - next * next) >> 63) ^ 1;
+  const std::uint64_t up = (HighLimb(radicand_low - next * next) >> 63) ^ 1;
 
   // 6. The root of R: the root of R' shifted back. x2 + 1 shifted back is
   //    x2 shifted back plus one when the bits shifted out are all ones.
   const std::uint64_t out_mask = (std::uint64_t{1} << back) - 1;
-  const std::uint64_t all_ones = std::uint64_t{(LowWord(x2) & out_mask) == out_mask};
-  return MakeUInt128(HighWord(x2) >> back, ShiftRight(HighWord(x2), LowWord(x2), back)) +
+  const std::uint64_t all_ones = std::uint64_t{(LowLimb(x2) & out_mask) == out_mask};
+  return MakeUInt128(HighLimb(x2) >> back, ShiftRight(HighLimb(x2), LowLimb(x2), back)) +
          (up & all_ones);
 }
 

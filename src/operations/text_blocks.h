@@ -16,7 +16,7 @@
 namespace benchmk::operations {
 
 // The position of the first space in chars[0, length), or length when there is
-// none, in plain 64-bit words: eight characters are looked at per step. Every
+// none, in plain 64-bit integers: eight characters are looked at per step. Every
 // build has it; nothing past `length` is read.
 inline std::size_t FirstSpacePortable(const char* chars, std::size_t length) {
   constexpr std::uint64_t kSpaces = 0x2020'2020'2020'2020u;
@@ -26,7 +26,8 @@ inline std::size_t FirstSpacePortable(const char* chars, std::size_t length) {
   for (; at + 8 <= length; at += 8) {
     const auto word = fields::LoadLittleEndian<std::uint64_t>(chars + at);
     const std::uint64_t spaces_zeroed = word ^ kSpaces;
-    // The lowest flagged byte is the first zero byte; flags above it may be false.
+    // Mycroft's has-zero-byte test, (x - 0x01..01) & ~x & 0x80..80. The lowest
+    // flagged byte is the first zero byte; flags above it may be false.
     const std::uint64_t flags = (spaces_zeroed - kOnes) & ~spaces_zeroed & kHighBits;
     if (flags != 0) return at + static_cast<std::size_t>(std::countr_zero(flags)) / 8;
   }

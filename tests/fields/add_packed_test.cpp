@@ -57,7 +57,7 @@ constexpr AddCase kAdditions[] = {
     {"00 00 1D", "00 00 00 00 AC", "00 00 00 00 9C"},
     // Opposite signs with a half-byte A to F: borrows that run over several
     // digits, borrows of two from a digit over 9, and a difference below
-    // zero, in the test's shape and in one- and two-word fields.
+    // zero, in the test's shape and in fields of one and two limbs.
     {"00 00 AD", "00 00 10 00 0C", "00 00 09 99 0C"},
     {"00 00 1D", "00 0A 00 00 0C", "00 09 99 99 9C"},
     {"00 0F 0D", "00 00 10 00 0C", "00 00 09 85 0C"},
@@ -65,7 +65,7 @@ constexpr AddCase kAdditions[] = {
     {"0E 0C", "00 00 00 01 00 00 00 0D", "00 00 00 00 99 99 86 0D"},
     {"0B 0D", "00 00 00 00 00 10 00 00 00 00 00 00 00 00 00 0C",
      "00 00 00 00 00 09 99 99 99 99 99 99 99 99 89 0C"},
-    // A to F in the first digit of a field that fills its word: 8 bytes in
+    // A to F in the first digit of a field that fills its integer: 8 bytes in
     // 64 bits, 16 in 128, in either operand.
     {"00 1D", "F0 00 00 00 00 00 00 0C", "49 99 99 99 99 99 99 9C"},
     {"F0 00 00 00 00 00 00 1C", "50 00 00 00 00 00 00 0C", "00 00 00 00 00 00 00 1C"},
@@ -94,7 +94,7 @@ TEST(AddPacked, RepeatedAdditionAccumulates) {
   }
 }
 
-// 3 bytes into 5 is the system's shape, with a path of its own: it gives what
+// 3 bytes into 5 is test 7's shape, with a path of its own: it gives what
 // the same addition gives with the source widened to 5 bytes by leading
 // zeros, for every pair of sign half-bytes and for digits that carry out of
 // the field, borrow, cross zero or hold A to F.

@@ -20,7 +20,7 @@ using testing::Bytes;
 using testing::Hex;
 using testing::HexOf;
 
-TEST(ByteOrder, WordsAreReadAndWrittenInTheStatedOrder) {
+TEST(ByteOrder, IntegersAreReadAndWrittenInTheStatedOrder) {
   const Bytes bytes = Hex("01 23 45 67 89 AB CD EF");
   EXPECT_EQ(LoadLittleEndian<std::uint16_t>(bytes.data()), 0x2301u);
   EXPECT_EQ(LoadLittleEndian<std::uint32_t>(bytes.data()), 0x6745'2301u);
@@ -96,9 +96,9 @@ TEST(ByteOrder, FieldsOfOneToSixteenBytesInBothOrders) {
       const UInt128 expected = Expected(source.data(), length, big_endian);
       const UInt128 loaded =
           big_endian ? LoadBig(source.data(), length) : LoadLittle(source.data(), length);
-      EXPECT_EQ(HighWord(loaded), HighWord(expected))
+      EXPECT_EQ(HighLimb(loaded), HighLimb(expected))
           << length << (big_endian ? " big" : " little");
-      EXPECT_EQ(LowWord(loaded), LowWord(expected)) << length << (big_endian ? " big" : " little");
+      EXPECT_EQ(LowLimb(loaded), LowLimb(expected)) << length << (big_endian ? " big" : " little");
 
       std::array<Byte, 18> stored{};
       stored.fill(kGuard);

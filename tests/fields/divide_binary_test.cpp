@@ -41,7 +41,7 @@ constexpr DivideCase kDivisions[] = {
      "-1,973"},
     {"-197,249,999,999,999,999,999", 16, "100,000,000,000,000,000", 8, 2, kSigned, kRounded,
      "-1,972"},
-    // Rounding carries across the words of a two-word quotient.
+    // Rounding carries across the limbs of a two-limb quotient.
     {"2,658,455,991,569,831,745,807,614,120,560,689,151", 16, "-16,777,216", 8, 16, kSigned,
      kRounded, "-158,456,325,028,528,675,187,087,900,672"},
     // The quotient keeps its low bytes.
@@ -53,7 +53,7 @@ constexpr DivideCase kDivisions[] = {
     {"12,345", 8, "0", 4, 4, kUnsigned, kTruncated, "0"},
     {"-12,345", 16, "0", 8, 8, kSigned, kRounded, "0"},
     {"-12,345", 16, "0", 16, 16, kSigned, kRounded, "0"},
-    // Divisors of more than one word; the most negative value by -1.
+    // Divisors of more than one limb; the most negative value by -1.
     {"3,000,000,000,000,000,000,000,000,000", 16, "2,000,000,000,000,000,000,000,000,000", 16, 16,
      kSigned, kRounded, "2"},
     {"3,000,000,000,000,000,000,000,000,000", 16, "2,000,000,000,000,000,000,000,000,000", 16, 16,

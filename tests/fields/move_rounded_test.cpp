@@ -30,7 +30,7 @@ constexpr RoundCase kRoundings[] = {
     {"400,000,000,000,000,000,000,000", 16, 2, 19, "-25,536"},
     {"197,249", 4, 4, 2, "1,972"},
     {"-1,972", 2, 8, 0, "-1,972"},
-    // Beyond one word of dropped places: only the first dropped digit counts.
+    // Beyond one limb of dropped places: only the first dropped digit counts.
     {"-170,141,183,460,469,231,731,687,303,715,884,105,728", 16, 16, 38, "-2"},
     {"127", 1, 16, 3, "0"},
     {"-128", 1, 16, 2, "-1"},
@@ -61,7 +61,7 @@ struct HalfCase {
 };
 
 constexpr HalfCase kHalves[] = {
-    // The system's shape, 16 bytes to 2 dropping 19 places, up to the
+    // Test 12's shape, 16 bytes to 2 dropping 19 places, up to the
     // largest half below 2^127; a quotient of 2^15 or more keeps its low 16 bits.
     {"5,000,000,000,000,000,000", "4,999,999,999,999,999,999", 16, 2, 19, "1", "0"},
     {"15,000,000,000,000,000,000", "14,999,999,999,999,999,999", 16, 2, 19, "2", "1"},

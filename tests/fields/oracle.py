@@ -225,7 +225,7 @@ def divide_binary_cases(rng, count):
     for i in range(count):
         lengths = [rng.randrange(1, 17) for _ in range(3)]
         if rng.random() < 0.3:
-            # The system's shapes and their neighbours.
+            # The operations' shapes and their neighbours.
             lengths = rng.choice([[16, 8, 8], [16, 8, rng.randrange(1, 17)], [8, 4, 4], [16, 16, 16]])
         if i < 4096:
             lengths = [i % 16 + 1, (i // 16) % 16 + 1, rng.randrange(1, 17)]

@@ -30,7 +30,7 @@ constexpr RootCase kRoots[] = {
     {"99,980,001,000,000,000,000,000", "999,900,000,000,000,000,000"},
     // v * 10^19 is a perfect square exactly when v = 10 m^2: the smallest.
     {"10", "10,000,000,000"},
-    // Either side of 2^64, where the operand starts to fill its second word.
+    // Either side of 2^64, where the operand starts to fill its second limb.
     {"18,446,744,073,709,551,615", "13,581,879,131,294,591,083"},
     {"18,446,744,073,709,551,616", "13,581,879,131,294,591,084"},
     // The largest perfect square, and the radicands 10^19 below and above it.

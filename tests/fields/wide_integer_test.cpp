@@ -7,13 +7,13 @@
 namespace benchmk::fields {
 namespace {
 
-struct WordCase {
+struct LimbCase {
   std::uint64_t high, low, divisor;
   std::uint64_t quotient, remainder;
 };
 
 // Quotients and remainders worked out independently (Python's integers).
-constexpr WordCase kWordCases[] = {
+constexpr LimbCase kLimbCases[] = {
     {0x0u, 0x0u, 0x1u, 0x0u, 0x0u},
     {0x0u, 0xab54a98ceb1f0ad2u, 0xau, 0x112210f47de98115u, 0x0u},  // 12345678901234567890 / 10
     {0x0u, 0xffffffffffffffffu, 0xffffffffffffffffu, 0x1u, 0x0u},
@@ -31,14 +31,14 @@ constexpr WordCase kWordCases[] = {
 
 // The division the services use (one divq on x86-64) and the portable one
 // that every other machine uses both give the worked-out results.
-TEST(WideInteger, WordDivisionOnEveryPathGivesQuotientAndRemainder) {
-  for (const WordCase& c : kWordCases) {
+TEST(WideInteger, LimbDivisionOnEveryPathGivesQuotientAndRemainder) {
+  for (const LimbCase& c : kLimbCases) {
     std::uint64_t remainder = ~std::uint64_t{0};
-    EXPECT_EQ(DivideWord(c.high, c.low, c.divisor, remainder), c.quotient)
+    EXPECT_EQ(DivideLimb(c.high, c.low, c.divisor, remainder), c.quotient)
         << std::hex << c.high << ":" << c.low << " / " << c.divisor;
     EXPECT_EQ(remainder, c.remainder) << std::hex << c.high << ":" << c.low << " / " << c.divisor;
     remainder = ~std::uint64_t{0};
-    EXPECT_EQ(DivideWordPortably(c.high, c.low, c.divisor, remainder), c.quotient)
+    EXPECT_EQ(DivideLimbPortably(c.high, c.low, c.divisor, remainder), c.quotient)
         << std::hex << c.high << ":" << c.low << " / " << c.divisor;
     EXPECT_EQ(remainder, c.remainder) << std::hex << c.high << ":" << c.low << " / " << c.divisor;
   }
@@ -46,7 +46,7 @@ TEST(WideInteger, WordDivisionOnEveryPathGivesQuotientAndRemainder) {
 
 // Over many divisors of every size: quotient times divisor plus remainder is
 // the dividend, the remainder is below the divisor, and both paths agree.
-TEST(WideInteger, WordDivisionRebuildsTheDividend) {
+TEST(WideInteger, LimbDivisionRebuildsTheDividend) {
   std::uint64_t state = 0x9e3779b97f4a7c15u;
   const auto next = [&state] {
     state ^= state << 13;
@@ -60,16 +60,16 @@ TEST(WideInteger, WordDivisionRebuildsTheDividend) {
     const std::uint64_t low = next();
     std::uint64_t remainder = 0;
     std::uint64_t portable_remainder = 0;
-    const std::uint64_t quotient = DivideWord(high, low, divisor, remainder);
-    ASSERT_EQ(DivideWordPortably(high, low, divisor, portable_remainder), quotient);
+    const std::uint64_t quotient = DivideLimb(high, low, divisor, remainder);
+    ASSERT_EQ(DivideLimbPortably(high, low, divisor, portable_remainder), quotient);
     ASSERT_EQ(portable_remainder, remainder);
     ASSERT_LT(remainder, divisor);
-    ASSERT_EQ(MultiplyWords(quotient, divisor) + remainder, MakeUInt128(high, low))
+    ASSERT_EQ(MultiplyLimbs(quotient, divisor) + remainder, MakeUInt128(high, low))
         << std::hex << high << ":" << low << " / " << divisor;
   }
 }
 
-TEST(WideInteger, ValueDividedByWordTakesTwoDivisionsWhenTheHighWordIsTooLarge) {
+TEST(WideInteger, ValueDividedByLimbTakesTwoDivisionsWhenTheHighLimbIsTooLarge) {
   struct Case {
     UInt128 dividend;
     std::uint64_t divisor;
@@ -85,9 +85,9 @@ TEST(WideInteger, ValueDividedByWordTakesTwoDivisionsWhenTheHighWordIsTooLarge) 
       {MakeUInt128(5, 3), 5, MakeUInt128(1, 0), 3},
   };
   for (const Case& c : cases) {
-    const WordDivision division = DivideByWord(c.dividend, c.divisor);
-    EXPECT_EQ(HighWord(division.quotient), HighWord(c.quotient)) << c.divisor;
-    EXPECT_EQ(LowWord(division.quotient), LowWord(c.quotient)) << c.divisor;
+    const LimbDivision division = DivideByLimb(c.dividend, c.divisor);
+    EXPECT_EQ(HighLimb(division.quotient), HighLimb(c.quotient)) << c.divisor;
+    EXPECT_EQ(LowLimb(division.quotient), LowLimb(c.quotient)) << c.divisor;
     EXPECT_EQ(division.remainder, c.remainder) << c.divisor;
   }
 }
