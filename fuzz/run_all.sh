@@ -14,7 +14,7 @@ status=0
 for target in add_packed divide_binary move_binary move_rounded square_root; do
   mkdir -p "$scratch/$target"
   echo "== $target, $seconds s"
-  if ! "$build/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
+  if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
       -artifact_prefix="$scratch/" "$scratch/$target" "$root/fuzz/corpus/$target" \
       2>"$scratch/$target.log"; then
     status=1
