@@ -35,7 +35,9 @@ extern Fullword ElementTable[kTableRows * kTableColumns];  // unsigned, scale 2
 // The index in ElementTable of element (row, column), both counted from 1:
 // the table is laid out row after row.
 constexpr std::size_t ElementIndex(int row, int column) {
-  return static_cast<std::size_t>((row - 1) * kTableColumns + (column - 1));
+  const auto rows_before = static_cast<std::size_t>(row - 1);
+  const auto columns_before = static_cast<std::size_t>(column - 1);
+  return rows_before * static_cast<std::size_t>(kTableColumns) + columns_before;
 }
 extern Fullword TableIndex;        // starts 35
 extern Doubleword ScaledDividend;  // test 8's intermediate

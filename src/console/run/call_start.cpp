@@ -1,5 +1,7 @@
 #include "console/run/call_start.h"
 
+#include <algorithm>
+
 namespace benchmk::console {
 
 namespace {
@@ -77,14 +79,13 @@ std::size_t S390CallLength(const std::uint8_t* begin, const std::uint8_t* end) {
   return 0;
 }
 
-std::uintptr_t CallStart(std::uintptr_t return_point, platform::CodeRange code) {
+std::uintptr_t CallStart(const void* return_point, platform::CodeRange code) {
+  const auto returns_to = reinterpret_cast<std::uintptr_t>(return_point);
   std::size_t length = 0;
-  if (return_point > code.begin && return_point <= code.end) {
+  if (returns_to > code.begin && returns_to <= code.end) {
     // Only bytes inside the program's code are read.
-    const std::uintptr_t from =
-        return_point - code.begin > kLongestCall ? return_point - kLongestCall : code.begin;
-    [[maybe_unused]] const auto* begin = reinterpret_cast<const std::uint8_t*>(from);
-    [[maybe_unused]] const auto* end = reinterpret_cast<const std::uint8_t*>(return_point);
+    [[maybe_unused]] const auto* end = static_cast<const std::uint8_t*>(return_point);
+    [[maybe_unused]] const auto* begin = end - std::min(returns_to - code.begin, kLongestCall);
 #if defined(__x86_64__)
     length = X86CallLength(begin, end, code);
 #elif defined(__s390x__)
@@ -92,7 +93,7 @@ std::uintptr_t CallStart(std::uintptr_t return_point, platform::CodeRange code) 
 #endif
   }
   if (length == 0) length = kUsualCallLength;
-  return return_point >= length ? return_point - length : 0;
+  return returns_to >= length ? returns_to - length : 0;
 }
 
 }  // namespace benchmk::console

@@ -18,7 +18,7 @@ namespace benchmk::console {
 // this machine knows, the most likely call length is taken instead: on x86-64
 // a direct call's 5 bytes, on AArch64 the 4 bytes of every instruction, and
 // elsewhere 1 byte, a place inside the call.
-std::uintptr_t CallStart(std::uintptr_t return_point, platform::CodeRange code);
+std::uintptr_t CallStart(const void* return_point, platform::CodeRange code);
 
 // The length of the x86-64 call that ends at `end`, decoded from the bytes
 // [begin, end), or 0 when none does: a direct `call rel32` whose target lies

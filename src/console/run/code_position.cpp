@@ -30,9 +30,8 @@ void PutText(char* out, std::string_view text) {
 }  // namespace
 
 LocationInserts::LocationInserts(const void* return_point, bool program_registered) {
-  const auto returns_to = reinterpret_cast<std::uintptr_t>(return_point);
   const platform::CodeRange code = platform::Current().program_code();
-  const std::uintptr_t call = CallStart(returns_to, code);
+  const std::uintptr_t call = CallStart(return_point, code);
   const bool in_code = call >= code.begin && call < code.end;
   // A program of more than 64 KiB of code shows the low four digits of the offset.
   const std::uintptr_t offset = in_code ? call - code.begin : call;

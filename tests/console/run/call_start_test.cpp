@@ -74,12 +74,12 @@ TEST(CallStart, ReadsNothingOutsideTheProgramsCode) {
   const Code code({0xFF, 0xD5});
   const platform::CodeRange nothing{0, 0};
   const auto end = reinterpret_cast<std::uintptr_t>(code.end());
-  const std::uintptr_t usual = end - CallStart(end, nothing);
+  const std::uintptr_t usual = end - CallStart(code.end(), nothing);
   EXPECT_TRUE(usual == 5 || usual == 4 || usual == 1) << usual;
   const platform::CodeRange just_the_call{end - 2, end};
-  EXPECT_GE(CallStart(end, just_the_call), end - 8);
+  EXPECT_GE(CallStart(code.end(), just_the_call), end - 8);
 #if defined(__x86_64__)
-  EXPECT_EQ(CallStart(end, just_the_call), end - 2);
+  EXPECT_EQ(CallStart(code.end(), just_the_call), end - 2);
 #endif
 }
 
