@@ -265,7 +265,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   if (file.reporter != nullptr && !file.written(*file.reporter)) {
-    std::cerr << "benchmk-ns: --benchmark_out=" << *out_path << ": the results could not be written\n";
+    std::cerr << "benchmk-ns: --benchmark_out=" << *out_path
+              << ": the results could not be written\n";
     return EndWritingStandardOutput(kNotWritten);
   }
   return EndWritingStandardOutput(matched > 0 ? 0 : kRefused);

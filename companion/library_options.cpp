@@ -21,8 +21,8 @@ std::size_t BracketEnd(std::string_view text, std::size_t at) {
   if (i < text.size() && text[i] == ']') ++i;  // a leading ']' is a member
   while (i < text.size() && text[i] != ']') {
     // A class such as [:alpha:] holds its own ']'.
-    if (text[i] == '[' && i + 1 < text.size() && (text[i + 1] == ':' || text[i + 1] == '.' ||
-                                                   text[i + 1] == '=')) {
+    if (text[i] == '[' && i + 1 < text.size() &&
+        (text[i + 1] == ':' || text[i + 1] == '.' || text[i + 1] == '=')) {
       const std::size_t close = text.find(std::string{text[i + 1], ']'}, i + 2);
       if (close == std::string_view::npos) return close;
       i = close + 2;
@@ -142,7 +142,8 @@ std::string RefusedFilter(std::string_view filter) {
 std::string RefusedOptions(int argc, char** argv) {
   if (const auto value = FlagValue(argc, argv, "benchmark_repetitions")) {
     if (!IsWholeNumber(*value) || std::atol(value->c_str()) < 1) {
-      return "--benchmark_repetitions=" + *value + ": the count must be a whole number of 1 or more";
+      return "--benchmark_repetitions=" + *value +
+             ": the count must be a whole number of 1 or more";
     }
   }
   if (const auto value = FlagValue(argc, argv, "benchmark_time_unit")) {
@@ -153,7 +154,8 @@ std::string RefusedOptions(int argc, char** argv) {
   for (const char* flag : {"benchmark_format", "benchmark_out_format"}) {
     if (const auto value = FlagValue(argc, argv, flag)) {
       if (*value != "console" && *value != "json" && *value != "csv") {
-        return "--" + std::string(flag) + "=" + *value + ": the format must be console, json or csv";
+        return "--" + std::string(flag) + "=" + *value +
+               ": the format must be console, json or csv";
       }
     }
   }

@@ -74,8 +74,7 @@ std::uint64_t PerIterationDigits(std::uint64_t magnitude, std::uint64_t count) {
   // and of whole * kScale only its last digit reaches the column.
   const std::uint64_t whole = magnitude / count;
   const std::uint64_t scaled_rest = magnitude % count * kScale;
-  const std::uint64_t rounded =
-      scaled_rest / count + (2 * (scaled_rest % count) >= count ? 1 : 0);
+  const std::uint64_t rounded = scaled_rest / count + (2 * (scaled_rest % count) >= count ? 1 : 0);
   return (whole % 10 * kScale + rounded) % kColumn;
 }
 

@@ -24,7 +24,8 @@ struct ClockReading {
   int minutes;     // 0 to 59
   int seconds;     // 0 to 59
   int hundredths;  // 0 to 99, truncated
-  std::int32_t days = 0;  // whole days since 1970-01-01
+  // Whole days since 1970-01-01; 0 where a test's clock gives no date.
+  std::int32_t days = 0;
 };
 
 // A reading of the real-time clock: seconds since the epoch (UTC) and the

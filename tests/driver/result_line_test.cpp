@@ -16,8 +16,7 @@ TimeOfDay Stamp(const char* digits, std::int32_t day = 0) {
   return stamp;
 }
 
-std::string Columns(const TimeOfDay& t1, const TimeOfDay& t2, const TimeOfDay& t3,
-                    std::int32_t n) {
+std::string Columns(const TimeOfDay& t1, const TimeOfDay& t2, const TimeOfDay& t3, std::int32_t n) {
   ResultLine line = TheResultLine;
   FillResultColumns(line, t1, t2, t3, n);
   return std::string(line.chars + 49, 27);
@@ -41,9 +40,9 @@ TEST(HundredthsBetween, CountsTheDateAndKeepsTheSign) {
   };
   const Case cases[] = {
       {Stamp("12000000", 7), Stamp("12000150", 7), 150},
-      {Stamp("23595900", 7), Stamp("00000100", 8), 200},           // across midnight
-      {Stamp("12000000", 7), Stamp("11595900", 7), -100},          // clock set back 1 s
-      {Stamp("00000100", 8), Stamp("23595900", 7), -200},          // set back across midnight
+      {Stamp("23595900", 7), Stamp("00000100", 8), 200},   // across midnight
+      {Stamp("12000000", 7), Stamp("11595900", 7), -100},  // clock set back 1 s
+      {Stamp("00000100", 8), Stamp("23595900", 7), -200},  // set back across midnight
       {Stamp("12000000", 0), Stamp("12000000", 365), 365LL * kHundredthsPerDay},
       {Stamp("00000000", INT32_MIN), Stamp("23595999", INT32_MAX),  // the widest the dates give
        (std::int64_t{INT32_MAX} - INT32_MIN) * kHundredthsPerDay + 8'639'999},
@@ -109,8 +108,8 @@ TEST(ResultColumns, StretchesAreTakenOnTheFullReading) {
       // columns keep their lowest digits.
       {Stamp("12000000", 1), Stamp("12000000", 0), Stamp("12000000", 0), 9'000'000,
        "9.000.000 6400,00  9.600,00"},
-      {Stamp("00000000", INT32_MIN), Stamp("23595999", INT32_MAX), Stamp("23595999", INT32_MAX),
-       7, "        7 4399,99 27.142,86"},
+      {Stamp("00000000", INT32_MIN), Stamp("23595999", INT32_MAX), Stamp("23595999", INT32_MAX), 7,
+       "        7 4399,99 27.142,86"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Columns(c.t1, c.t2, c.t3, c.n), c.columns)
@@ -124,9 +123,12 @@ TEST(PerIterationDigits, MatchesTheWideProductWhereItFits) {
     std::uint64_t magnitude, count, expected;
   };
   const Case cases[] = {
-      {442, 9'000'000, 49},      {655, 400'000, 1'638},  // 1637.5 rounds up
-      {1, 2'000'000, 1},         {0, 5, 0},
-      {5, 0, 0},                 {8'639'800, 1'000'000, 8'639'800},
+      {442, 9'000'000, 49},
+      {655, 400'000, 1'638},  // 1637.5 rounds up
+      {1, 2'000'000, 1},
+      {0, 5, 0},
+      {5, 0, 0},
+      {8'639'800, 1'000'000, 8'639'800},
       {12'345'678'901, 3, 333'333},  // 4,115,226,300,333,333.3: its lowest seven digits
       {2'147'483'647, 2'147'483'647, 1'000'000},
   };

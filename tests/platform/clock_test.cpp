@@ -24,8 +24,8 @@ namespace {
 
 // The reading as one number: hundredths since 1970-01-01.
 std::int64_t Hundredths(const ClockReading& t) {
-  return ((std::int64_t{t.days} * 24 * 60 + t.hours * 60 + t.minutes) * 60 + t.seconds) * 100 +
-         t.hundredths;
+  const std::int64_t minutes = (std::int64_t{t.days} * 24 + t.hours) * 60 + t.minutes;
+  return (minutes * 60 + t.seconds) * 100 + t.hundredths;
 }
 
 TEST(RealClock, EveryReadingIsADateAndTimeOfDayAndTheClockNeverStepsBack) {
@@ -143,8 +143,8 @@ TEST(RealClock, MidnightAndAChangeOfUtcOffsetDuringTheRunMoveNoStretch) {
 // The clock set back 1 s during test 1's operation loop: its stretches are
 // -0,50 and 1,00 s, a net -1,50 s, shown as its magnitude.
 TEST(RealClock, AClockSetBackShowsTheMagnitudeOfTheNegativeStretch) {
-  const testing::ProcessOutcome outcome = testing::RunProcess(testing::SeamedPath(),
-                                                              {"clock-set-back"});
+  const testing::ProcessOutcome outcome =
+      testing::RunProcess(testing::SeamedPath(), {"clock-set-back"});
   EXPECT_EQ(outcome.status, 0);
   std::string times = "   1,50      0,17|";
   for (int test = 2; test <= 13; ++test) {

@@ -57,14 +57,13 @@ Registration across_midnight("across-midnight", [] { QuarterSecondsFrom(kNewYear
 int readings = 0;
 platform::RealTime SetBackInTestOne() {
   ++readings;
-  constexpr std::int64_t kNoon = kNewYear - 12 * 3600;  // 2026-12-31 12:00 UTC
-  std::int64_t half_seconds = 2 * kNoon + readings;      // reading 1 is test 1's T1
-  if (readings >= 2) half_seconds -= 2;                  // set back 1 s before T2
-  if (readings >= 3) ++half_seconds;                     // the reference loop's second half
+  constexpr std::int64_t kNoon = kNewYear - std::int64_t{12} * 3600;  // 2026-12-31 12:00 UTC
+  std::int64_t half_seconds = 2 * kNoon + readings;                   // reading 1 is test 1's T1
+  if (readings >= 2) half_seconds -= 2;                               // set back 1 s before T2
+  if (readings >= 3) ++half_seconds;  // the reference loop's second half
   return {half_seconds / 2, half_seconds % 2 * 500'000'000};
 }
-Registration clock_set_back("clock-set-back",
-                            [] { Current().read_real_time = SetBackInTestOne; });
+Registration clock_set_back("clock-set-back", [] { Current().read_real_time = SetBackInTestOne; });
 
 // The real-time clock read by a system call of its own, which a trace of the
 // run shows (the usual call is answered without entering the kernel).
