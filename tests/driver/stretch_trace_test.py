@@ -3,8 +3,8 @@
 
 Traces a whole run of the seamed program whose real-time clock is read by a
 system call of its own ("visible-clock"), and checks that
-- the run reads the clock exactly 38 times, for its stamps, and never before
-  its first line;
+- the run reads the clock exactly 38 times for its stamps, after its first
+  line (what runs before it, a sanitizer's run-time say, may read it too);
 - between the first and the last stamp of each test the program makes no
   system call but the clock reads themselves (test 11 has two stamps, the
   others three);
@@ -63,8 +63,6 @@ def main():
     failures = []
     clock = [i for i, (name, _) in enumerate(calls) if name == "clock_gettime"]
     first_line = next(i for i, (name, line) in enumerate(calls) if name == "write" and line.split("(", 1)[1].startswith("1,"))
-    if any(i < first_line for i in clock):
-        failures.append("the clock is read before the first line")
     stamps = [i for i in clock if i > first_line]
     if len(stamps) != sum(STAMPS_PER_TEST):
         failures.append(f"{len(stamps)} time-of-day readings, not {sum(STAMPS_PER_TEST)}")
