@@ -156,29 +156,28 @@ void PrintVersion() {
 }
 
 void PrintHelp() {
-  std::cout
-      << "usage: benchmk-ns [--help | -h | --version] [--benchmark_OPTION=VALUE ...]\n"
-         "\n"
-         "benchmk-ns runs benchmk's thirteen tests, with the same code, loop, iteration\n"
-         "counts and work fields, and reports nanoseconds per iteration.\n"
-         "\n"
-         "Its own options:\n"
-         "  -h, --help   this text\n"
-         "  --version    the version, compiler and build type\n"
-         "\n"
-         "The library's options it checks before running (a bad value ends with 1):\n"
-         "  --benchmark_filter=REGEX        the benchmarks to run ('-' first: all others),\n"
-         "                                  at most 256 characters and 4 repetitions\n"
-         "  --benchmark_repetitions=N       N of 1 or more; then mean, median, stddev, cv\n"
-         "  --benchmark_time_unit=UNIT      ns, us, ms or s\n"
-         "  --benchmark_format=FORMAT       console, json or csv (standard output)\n"
-         "  --benchmark_out=FILE            also write the results to FILE\n"
-         "  --benchmark_out_format=FORMAT   console, json or csv for FILE (default json)\n"
-         "Other options of the library, such as --benchmark_min_time=SECONDS and\n"
-         "--benchmark_enable_random_interleaving=true, are passed on unchanged.\n"
-         "\n"
-         "Its tests (up to three benchmarks each: TestNN/operation, TestNN/reference\n"
-         "and TestNN/net, the net figure of benchmk's result line):\n";
+  std::cout << "usage: benchmk-ns [--help | -h | --version] [--benchmark_OPTION=VALUE ...]\n"
+               "\n"
+               "benchmk-ns runs benchmk's thirteen tests, with the same code, loop, iteration\n"
+               "counts and work fields, and reports nanoseconds per iteration.\n"
+               "\n"
+               "Its own options:\n"
+               "  -h, --help   this text\n"
+               "  --version    the version, compiler and build type\n"
+               "\n"
+               "The library's options it checks before running (a bad value ends with 1):\n"
+               "  --benchmark_filter=REGEX        the benchmarks to run ('-' first: all others),\n"
+               "                                  at most 256 characters and 4 repetitions\n"
+               "  --benchmark_repetitions=N       N of 1 or more; then mean, median, stddev, cv\n"
+               "  --benchmark_time_unit=UNIT      ns, us, ms or s\n"
+               "  --benchmark_format=FORMAT       console, json or csv (standard output)\n"
+               "  --benchmark_out=FILE            also write the results to FILE\n"
+               "  --benchmark_out_format=FORMAT   console, json or csv for FILE (default json)\n"
+               "Other options of the library, such as --benchmark_min_time=SECONDS and\n"
+               "--benchmark_enable_random_interleaving=true, are passed on unchanged.\n"
+               "\n"
+               "Its tests (up to three benchmarks each: TestNN/operation, TestNN/reference\n"
+               "and TestNN/net, the net figure of benchmk's result line):\n";
   for (const TestCase& test : benchmk::driver::TestCases()) {
     std::cout << "  " << TestName(test.number) << "  " << test.title << "\n";
   }
@@ -191,6 +190,7 @@ void PrintHelp() {
 template <typename Reporter>
 class CheckedReporter : public Reporter {
  public:
+  using Reporter::Reporter;
   void Finalize() override {
     Reporter::Finalize();
     std::ostream& out = this->GetOutputStream();
@@ -208,16 +208,19 @@ struct FileReporter {
   bool (*written)(const benchmark::BenchmarkReporter&);
 };
 
-template <typename Reporter>
-FileReporter MakeFileReporter() {
-  return {std::make_unique<CheckedReporter<Reporter>>(),
+template <typename Reporter, typename... Options>
+FileReporter MakeFileReporter(Options... options) {
+  return {std::make_unique<CheckedReporter<Reporter>>(options...),
           [](const benchmark::BenchmarkReporter& reporter) {
             return static_cast<const CheckedReporter<Reporter>&>(reporter).Written();
           }};
 }
 
 FileReporter FileReporterFor(const std::string& format) {
-  if (format == "console") return MakeFileReporter<benchmark::ConsoleReporter>();
+  // A file gets the console table without colours, as the library writes it.
+  if (format == "console") {
+    return MakeFileReporter<benchmark::ConsoleReporter>(benchmark::ConsoleReporter::OO_None);
+  }
   if (format == "csv") {
     // The library marks its CSV reporter as deprecated but still offers it.
     BENCHMARK_DISABLE_DEPRECATED_WARNING

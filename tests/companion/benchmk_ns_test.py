@@ -108,6 +108,26 @@ def check_csv(program):
               f"CSV row without a counter: {row}")
 
 
+def check_out_files(program):
+    """--benchmark_out in each format: the same benchmarks, and no colours in a file."""
+    with tempfile.TemporaryDirectory() as directory:
+        for out_format in ("json", "csv", "console"):
+            path = os.path.join(directory, f"run.{out_format}")
+            result = run(program, QUICK, "--benchmark_filter=Test0[78]/net",
+                         f"--benchmark_out={path}", f"--benchmark_out_format={out_format}")
+            check(result.returncode == 0, f"--benchmark_out_format={out_format} ended with "
+                  f"{result.returncode}: {result.stderr[-300:]}")
+            with open(path) as file:
+                text = file.read()
+            check("\x1b" not in text, f"{out_format} file with terminal colours")
+            if out_format == "json":
+                output = json.loads(text)
+                check(output["context"].get("benchmk_version"), "JSON file without context")
+                check(len(output["benchmarks"]) == 2, f"JSON file: {output['benchmarks']}")
+            else:
+                check(text.count("/net/iterations:") == 2, f"{out_format} file: {text[-300:]!r}")
+
+
 def check_own_options(program):
     version = run(program, "--version")
     check(version.returncode == 0 and re.match(r"benchmk-ns \d+\.\d+", version.stdout),
@@ -226,6 +246,7 @@ def main():
     program = sys.argv[1]
     check_whole_run(program)
     check_csv(program)
+    check_out_files(program)
     check_own_options(program)
     check_refused_options(program)
     check_unwritable_results(program)
