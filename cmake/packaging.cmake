@@ -3,10 +3,12 @@
 # Every installed file belongs to one of two components, and each component is
 # one Debian package:
 #   benchmk     the program, its manual page, copyright and changelog;
-#   benchmk-ns  the companion (when Google Benchmark was found), likewise.
+#   benchmk-ns  the companion (when Google Benchmark was found) and
+#               benchmk-chart, likewise.
 # From the Release build in build/, one command writes both packages there:
 #   cmake --build build --target package
-# (the same as: cpack --config build/CPackConfig.cmake, run in build/).
+# (the same as `cpack` run in build/, or `cpack --config build/CPackConfig.cmake`
+# run in the source folder).
 
 include(GNUInstallDirs)
 
@@ -49,6 +51,14 @@ foreach(package IN LISTS BENCHMK_PACKAGES)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${staged}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${package})
 endforeach()
+# The chart of benchmk-ns runs (installed by companion/) and its page go in
+# the companion's package.
+if(TARGET benchmk_ns)
+  benchmk_gzip(${PROJECT_SOURCE_DIR}/doc/benchmk-chart.1
+               ${PROJECT_BINARY_DIR}/packaging/benchmk-ns/benchmk-chart.1.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/benchmk-ns/benchmk-chart.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT benchmk-ns)
+endif()
 add_custom_target(benchmk_documents ALL DEPENDS ${BENCHMK_GZIPPED})
 
 # --- CPack: one .deb per component ---------------------------------------
@@ -97,8 +107,11 @@ the reference loop and the net time of each test, in nanoseconds per
 iteration where benchmk's clock shows only hundredths of a second.
 
 It takes Google Benchmark's options (filters, repetitions, JSON output), and
-the JSON outputs of two runs, for instance of two builds or two machines,
-can be compared with the comparison tool of the libbenchmark-tools package.")
+benchmk-chart draws the JSON outputs of several runs, for instance of two
+builds or two machines, as one bar chart with a table of their ratios.")
+# benchmk-chart is a Python 3 script that draws with matplotlib; the
+# libraries benchmk-ns links are added to these by dpkg-shlibdeps.
+set(CPACK_DEBIAN_BENCHMK-NS_PACKAGE_DEPENDS "python3, python3-matplotlib")
 
 # A cross build's packages are of its target's architecture, and
 # dpkg-shlibdeps must look up that architecture's libraries: cpack tells it

@@ -12,15 +12,28 @@
 // three are nanoseconds per pass. Each loop is timed by its own pair of clock
 // readings around the loop, as in the program, so the preparation and the
 // self-checks that run before and after it are not part of any time.
+//
+// Exit status: 0 the benchmarks ran and their results were written; 1 an
+// option was refused (by the checks of library_options.h or by the library)
+// or the filter matched no benchmark; 2 a result could not be written, to
+// standard output or to the --benchmark_out file.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
 #include <string>
+#include <string_view>
 
+#include "build_context.h"
 #include "driver/repetition.h"
 #include "driver/test_table.h"
+#include "library_options.h"
+#include "run_context.h"
 
 namespace {
 
@@ -39,9 +52,15 @@ double TimeLoop(std::int32_t count, Operation body) {
   return elapsed.count();
 }
 
-void CountCounters(benchmark::State& state, std::int32_t count) {
+// Every benchmark carries the same counters, so that a table with one column
+// per counter (CSV) has a value in each: the two loop times are the net
+// benchmark's, 0 in the others.
+void CountCounters(benchmark::State& state, std::int32_t count, double operation_ns = 0.0,
+                   double reference_ns = 0.0) {
   state.counters["count"] = count;
   state.counters["loops"] = static_cast<double>(state.iterations()) / static_cast<double>(count);
+  state.counters["operation_ns"] = operation_ns;
+  state.counters["reference_ns"] = reference_ns;
 }
 
 // Loops of the operation, each one prepared as the program prepares it and
@@ -81,10 +100,8 @@ void NetLoops(benchmark::State& state, const TestCase& test, std::int32_t count)
     operation_seconds += operation;
     reference_seconds += reference;
   }
-  CountCounters(state, count);
   const double passes = static_cast<double>(state.iterations());
-  state.counters["operation_ns"] = operation_seconds * 1e9 / passes;
-  state.counters["reference_ns"] = reference_seconds * 1e9 / passes;
+  CountCounters(state, count, operation_seconds * 1e9 / passes, reference_seconds * 1e9 / passes);
 }
 
 std::string TestName(int number) {
@@ -113,13 +130,147 @@ void RegisterTests() {
   }
 }
 
+constexpr int kRefused = 1;
+constexpr int kNotWritten = 2;
+
+int Refuse(const std::string& reason) {
+  std::cerr << "benchmk-ns: " << reason << "\n";
+  return kRefused;
+}
+
+// Whether everything written to standard output has reached it.
+bool StandardOutputWritten() {
+  std::cout.flush();
+  return std::cout.good() && std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+}
+
+int EndWritingStandardOutput(int status) {
+  if (StandardOutputWritten()) return status;
+  std::cerr << "benchmk-ns: standard output could not be written\n";
+  return kNotWritten;
+}
+
+void PrintVersion() {
+  std::cout << "benchmk-ns " << benchmk::companion::kVersion << " ("
+            << benchmk::companion::kCompiler << ", " << benchmk::companion::kBuildType << ")\n";
+}
+
+void PrintHelp() {
+  std::cout << "usage: benchmk-ns [--help | -h | --version] [--benchmark_OPTION=VALUE ...]\n"
+               "\n"
+               "benchmk-ns runs benchmk's thirteen tests, with the same code, loop, iteration\n"
+               "counts and work fields, and reports nanoseconds per iteration.\n"
+               "\n"
+               "Its own options:\n"
+               "  -h, --help   this text\n"
+               "  --version    the version, compiler and build type\n"
+               "\n"
+               "The library's options it checks before running (a bad value ends with 1):\n"
+               "  --benchmark_filter=REGEX        the benchmarks to run ('-' first: all others),\n"
+               "                                  at most 256 characters and 4 repetitions\n"
+               "  --benchmark_repetitions=N       N of 1 or more; then mean, median, stddev, cv\n"
+               "  --benchmark_time_unit=UNIT      ns, us, ms or s\n"
+               "  --benchmark_format=FORMAT       console, json or csv (standard output)\n"
+               "  --benchmark_out=FILE            also write the results to FILE\n"
+               "  --benchmark_out_format=FORMAT   console, json or csv for FILE (default json)\n"
+               "Other options of the library, such as --benchmark_min_time=SECONDS and\n"
+               "--benchmark_enable_random_interleaving=true, are passed on unchanged.\n"
+               "\n"
+               "Its tests (up to three benchmarks each: TestNN/operation, TestNN/reference\n"
+               "and TestNN/net, the net figure of benchmk's result line):\n";
+  for (const TestCase& test : benchmk::driver::TestCases()) {
+    std::cout << "  " << TestName(test.number) << "  " << test.title << "\n";
+  }
+  std::cout << "\nExit status: 0 done; 1 a refused option, or no benchmark matched; 2 a result\n"
+               "that could not be written. See benchmk-ns(1).\n";
+}
+
+// A reporter for the --benchmark_out file that tells, at its end, whether all
+// it wrote reached the file.
+template <typename Reporter>
+class CheckedReporter : public Reporter {
+ public:
+  using Reporter::Reporter;
+  void Finalize() override {
+    Reporter::Finalize();
+    std::ostream& out = this->GetOutputStream();
+    out.flush();
+    written_ = out.good();
+  }
+  bool Written() const { return written_; }
+
+ private:
+  bool written_ = false;
+};
+
+struct FileReporter {
+  std::unique_ptr<benchmark::BenchmarkReporter> reporter;
+  bool (*written)(const benchmark::BenchmarkReporter&);
+};
+
+template <typename Reporter, typename... Options>
+FileReporter MakeFileReporter(Options... options) {
+  return {std::make_unique<CheckedReporter<Reporter>>(options...),
+          [](const benchmark::BenchmarkReporter& reporter) {
+            return static_cast<const CheckedReporter<Reporter>&>(reporter).Written();
+          }};
+}
+
+FileReporter FileReporterFor(const std::string& format) {
+  // A file gets the console table without colours, as the library writes it.
+  if (format == "console") {
+    return MakeFileReporter<benchmark::ConsoleReporter>(benchmark::ConsoleReporter::OO_None);
+  }
+  if (format == "csv") {
+    // The library marks its CSV reporter as deprecated but still offers it.
+    BENCHMARK_DISABLE_DEPRECATED_WARNING
+    return MakeFileReporter<benchmark::CSVReporter>();
+    BENCHMARK_RESTORE_DEPRECATED_WARNING
+  }
+  return MakeFileReporter<benchmark::JSONReporter>();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--help" || argument == "-h") {
+      PrintHelp();
+      return EndWritingStandardOutput(0);
+    }
+    if (argument == "--version") {
+      PrintVersion();
+      return EndWritingStandardOutput(0);
+    }
+  }
+  if (const std::string reason = benchmk::companion::RefusedOptions(argc, argv); !reason.empty()) {
+    return Refuse(reason);
+  }
+  // The file is opened here, as the library would open it, so that a path
+  // that cannot be written ends the run before it starts.
+  const auto out_path = benchmk::companion::FlagValue(argc, argv, "benchmark_out");
+  FileReporter file{};
+  if (out_path && !out_path->empty()) {
+    if (!std::ofstream(*out_path)) {
+      std::cerr << "benchmk-ns: --benchmark_out=" << *out_path << ": cannot be written\n";
+      return kNotWritten;
+    }
+    file = FileReporterFor(
+        benchmk::companion::FlagValue(argc, argv, "benchmark_out_format").value_or("json"));
+  }
+
   RegisterTests();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  const std::size_t matched = benchmark::RunSpecifiedBenchmarks();
+  benchmk::companion::AddRunContext();
+  benchmark::Initialize(&argc, argv, PrintHelp);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return kRefused;
+  const std::size_t matched = benchmark::RunSpecifiedBenchmarks(nullptr, file.reporter.get());
   benchmark::Shutdown();
-  return matched > 0 ? 0 : 1;
+
+  if (file.reporter != nullptr && !file.written(*file.reporter)) {
+    std::cerr << "benchmk-ns: --benchmark_out=" << *out_path
+              << ": the results could not be written\n";
+    return EndWritingStandardOutput(kNotWritten);
+  }
+  return EndWritingStandardOutput(matched > 0 ? 0 : kRefused);
 }

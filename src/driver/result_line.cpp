@@ -53,11 +53,6 @@ void EditColumn(char* out, std::string_view pattern, std::uint64_t value) {
   }
 }
 
-std::int32_t Stretch(std::int32_t from, std::int32_t to) {
-  const std::int32_t difference = to - from;
-  return difference < 0 ? difference + kHundredthsPerDay : difference;
-}
-
 }  // namespace
 
 ResultLine TheResultLine = [] {
@@ -66,8 +61,21 @@ ResultLine TheResultLine = [] {
   return line;
 }();
 
-std::int32_t NetHundredths(std::int32_t u1, std::int32_t u2, std::int32_t u3) {
-  return Stretch(u1, u2) - Stretch(u2, u3);
+std::int64_t NetHundredths(const TimeOfDay& t1, const TimeOfDay& t2, const TimeOfDay& t3) {
+  return HundredthsBetween(t1, t2) - HundredthsBetween(t2, t3);
+}
+
+std::uint64_t PerIterationDigits(std::uint64_t magnitude, std::uint64_t count) {
+  constexpr std::uint64_t kScale = 1'000'000;
+  constexpr std::uint64_t kColumn = 10'000'000;
+  if (count == 0) return 0;
+  // magnitude = whole * count + rest, so magnitude * kScale / count is
+  // whole * kScale + rest * kScale / count; rest * kScale < 2^31 * 10^6 fits,
+  // and of whole * kScale only its last digit reaches the column.
+  const std::uint64_t whole = magnitude / count;
+  const std::uint64_t scaled_rest = magnitude % count * kScale;
+  const std::uint64_t rounded = scaled_rest / count + (2 * (scaled_rest % count) >= count ? 1 : 0);
+  return (whole % 10 * kScale + rounded) % kColumn;
 }
 
 void PlaceTestNumber(ResultLine& line, int number) {
@@ -83,18 +91,13 @@ void PlaceTestTitle(ResultLine& line, std::string_view title) {
 
 void FillResultColumns(ResultLine& line, const TimeOfDay& t1, const TimeOfDay& t2,
                        const TimeOfDay& t3, std::int32_t iterations) {
-  const std::int32_t net = NetHundredths(HundredthsSinceMidnight(t1), HundredthsSinceMidnight(t2),
-                                         HundredthsSinceMidnight(t3));
+  const std::int64_t net = NetHundredths(t1, t2, t3);
   const std::uint64_t magnitude = static_cast<std::uint64_t>(std::llabs(net));
   const std::uint64_t count = static_cast<std::uint64_t>(std::llabs(iterations));
-  std::uint64_t per_iteration = 0;  // hundredths of a microsecond
-  if (count != 0) {
-    const std::uint64_t scaled = magnitude * 1'000'000;
-    per_iteration = scaled / count + (2 * (scaled % count) >= count ? 1 : 0);
-  }
   EditColumn(line.chars + kIterationsAt, kIterationsPattern, count % 10'000'000);
   EditColumn(line.chars + kSecondsAt, kSecondsPattern, magnitude % 1'000'000);
-  EditColumn(line.chars + kMicrosecondsAt, kMicrosecondsPattern, per_iteration % 10'000'000);
+  EditColumn(line.chars + kMicrosecondsAt, kMicrosecondsPattern,
+             PerIterationDigits(magnitude, count));
 }
 
 void WriteResultLine(const TimeOfDay& t1, const TimeOfDay& t2, const TimeOfDay& t3,

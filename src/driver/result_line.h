@@ -22,9 +22,15 @@ struct ResultLine {
 extern ResultLine TheResultLine;
 
 // The net time in hundredths: the operation loop's stretch (T2 - T1) minus the
-// reference loop's (T3 - T2). Each stretch is taken modulo one day, so that a
-// test across midnight shows its true time.
-std::int32_t NetHundredths(std::int32_t u1, std::int32_t u2, std::int32_t u3);
+// reference loop's (T3 - T2), each the difference of two full readings, so a
+// test across midnight shows the time that passed and a clock set back during
+// a test gives a negative stretch, of which the columns show the magnitude.
+std::int64_t NetHundredths(const TimeOfDay& t1, const TimeOfDay& t2, const TimeOfDay& t3);
+
+// |net| * 1,000,000 / N, rounded with halves up: the time per iteration in
+// hundredths of a microsecond, its lowest seven digits (the column's). Exact
+// for every magnitude, without a product that could overflow. 0 when N is 0.
+std::uint64_t PerIterationDigits(std::uint64_t magnitude, std::uint64_t count);
 
 // Places the two-digit test number with a leading zero at positions 2-3.
 void PlaceTestNumber(ResultLine& line, int number);

@@ -21,11 +21,17 @@ void ReadTimeOfDay(TimeOfDay& stamp) {
   StoreTwoDigits(stamp.digits + 2, now.minutes);
   StoreTwoDigits(stamp.digits + 4, now.seconds);
   StoreTwoDigits(stamp.digits + 6, now.hundredths);
+  stamp.day = now.days;
 }
 
 std::int32_t HundredthsSinceMidnight(const TimeOfDay& stamp) {
   return TwoDigits(stamp.digits + 0) * 360'000 + TwoDigits(stamp.digits + 2) * 6'000 +
          TwoDigits(stamp.digits + 4) * 100 + TwoDigits(stamp.digits + 6);
+}
+
+std::int64_t HundredthsBetween(const TimeOfDay& from, const TimeOfDay& to) {
+  const std::int64_t days = std::int64_t{to.day} - from.day;
+  return days * kHundredthsPerDay + HundredthsSinceMidnight(to) - HundredthsSinceMidnight(from);
 }
 
 }  // namespace benchmk::driver

@@ -1,13 +1,10 @@
 // The real calls of the platform table that read the clock.
 //
-// The local time of day is the real-time clock's reading moved by the UTC
-// offset of the system's zone. The offset is looked up once, at program
-// start: the lookup reads the zone setting and its file, which must not
-// happen inside a timed stretch, and a change of offset during the run
-// (summer time starting or ending) must not move a stretch by an hour.
+// A reading is the real-time clock's, given as a date and a time of day in
+// UTC. The program shows only differences of readings, so no zone is looked
+// up: nothing of the system's zone setting is read, and a change of the
+// local offset (summer time starting or ending) moves no stretch.
 #pragma once
-
-#include <cstdint>
 
 #include "platform/platform.h"
 
@@ -16,15 +13,11 @@ namespace benchmk::platform {
 // The real-time clock: seconds and nanoseconds since the epoch.
 RealTime ReadRealTime();
 
-// Looks up the UTC offset in force now (through the table's read_real_time)
-// and keeps it for every later ReadClock.
-void FixUtcOffset();
-
-// The time of day of the table's read_real_time at the kept UTC offset.
+// The full reading of the table's read_real_time.
 ClockReading ReadClock();
 
-// The time of day at `now` in a zone `utc_offset` seconds east of UTC,
-// hundredths truncated.
-ClockReading TimeOfDayAt(RealTime now, std::int64_t utc_offset);
+// The date and time of day of `now` in UTC, hundredths truncated. A date
+// beyond the range of ClockReading::days is held at its end.
+ClockReading ClockReadingAt(RealTime now);
 
 }  // namespace benchmk::platform

@@ -45,22 +45,11 @@ int SystemMajorVersion() {
 
 [[noreturn]] void ExitProcess(int status) { ::_exit(status); }
 
-constexpr Services kReal{WriteBytes,
-                         AwaitWritable,
-                         IsTerminal,
-                         TerminalColumns,
-                         ReadRealTime,
-                         FixUtcOffset,
-                         ReadClock,
-                         ObtainBlock,
-                         SystemMajorVersion,
-                         StackAreaSize,
-                         ProgramCode,
-                         IgnoreWriteSignals,
-                         CatchTerminationSignals,
-                         PutBackSignalActions,
-                         EndBySignal,
-                         ExitProcess};
+constexpr Services kReal{WriteBytes,           AwaitWritable,      IsTerminal,
+                         TerminalColumns,      ReadRealTime,       ReadClock,
+                         ObtainBlock,          SystemMajorVersion, StackAreaSize,
+                         ProgramCode,          IgnoreWriteSignals, CatchTerminationSignals,
+                         PutBackSignalActions, EndBySignal,        ExitProcess};
 Services current = kReal;
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The thin layer between the program and the operating system.
 //
 // Everything the program asks of the system (writes to its output handles, the
-// terminal, the clock and the zone setting, the console's working block, the system version, the
+// terminal, the clock, the console's working block, the system version, the
 // stack, signals, the end of the process) goes through the table returned by
 // Current(). The program installs the real calls; a test program replaces
 // single entries to drive one path of a run (a refused block, a failing write,
@@ -17,12 +17,15 @@ namespace benchmk::platform {
 inline constexpr int kStandardOutput = 1;
 inline constexpr int kStandardError = 2;
 
-// The local time of day, as the clock gives it.
+// A full reading of the clock: the time of day and the date, in UTC. Two
+// readings a day or more apart, or across midnight, differ by their date.
 struct ClockReading {
   int hours;       // 0 to 23
   int minutes;     // 0 to 59
   int seconds;     // 0 to 59
   int hundredths;  // 0 to 99, truncated
+  // Whole days since 1970-01-01; 0 where a test's clock gives no date.
+  std::int32_t days = 0;
 };
 
 // A reading of the real-time clock: seconds since the epoch (UTC) and the
@@ -59,10 +62,8 @@ struct Services {
   int (*terminal_columns)(int handle);
   // The real-time clock.
   RealTime (*read_real_time)();
-  // Looks up the UTC offset of the system's zone in force now, once, at start;
-  // the local time of day is then worked out with it for the whole run.
-  void (*fix_utc_offset)();
-  // The local time of day: read_real_time at the offset fixed at start.
+  // The clock's full reading: read_real_time as date and time of day in UTC.
+  // No zone is looked up: only differences of readings are ever shown.
   ClockReading (*read_clock)();
   // The console's working block; nullptr when the system refuses it.
   void* (*obtain_block)(std::size_t size);

@@ -3,12 +3,17 @@
 
 The benchmarks are the ones the manual page lists, each with the iteration
 count of its test in benchmk's report; the net figure is the difference of the
-pair of loops it timed; a filter that matches nothing and an unknown argument
-fail; and where Google Benchmark's comparison tool is installed, it compares
-two runs benchmark by benchmark.
+pair of loops it timed; the context names where the figures come from; CSV
+has every benchmark; --version and --help answer; each refused option ends
+with 1 and one line, each result that cannot be written with 2; a filter that
+matches nothing and an unknown argument fail; and where Google Benchmark's
+comparison tool is installed, it compares two runs benchmark by benchmark.
 """
+import csv
+import io
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -20,6 +25,7 @@ COUNTS = {1: 9_000_000, 2: 9_000_000, 3: 9_000_000, 4: 1_000_000, 5: 5_000_000,
 NO_REFERENCE = {11}
 QUICK = "--benchmark_min_time=0.01"
 COMPARE_SCRIPT = "/usr/share/benchmark/compare.py"
+CONTEXT_KEYS = ("benchmk_version", "compiler", "build_type", "build_flags", "lto", "cpu_model")
 
 failures = []
 
@@ -29,8 +35,9 @@ def check(condition, message):
         failures.append(message)
 
 
-def run(program, *arguments):
-    return subprocess.run([program, *arguments], capture_output=True, text=True, timeout=240)
+def run(program, *arguments, stdout=subprocess.PIPE, env=None, timeout=240):
+    return subprocess.run([program, *arguments], stdout=stdout, stderr=subprocess.PIPE,
+                          text=True, timeout=timeout, env=env)
 
 
 def run_json(program, *arguments):
@@ -38,7 +45,7 @@ def run_json(program, *arguments):
     if result.returncode != 0:
         sys.exit(f"benchmk-ns {' '.join(arguments)} ended with {result.returncode}:\n"
                  f"{result.stdout}{result.stderr}")
-    return json.loads(result.stdout)["benchmarks"]
+    return json.loads(result.stdout)
 
 
 def name(number, loop):
@@ -56,7 +63,11 @@ def expected_names():
 
 
 def check_whole_run(program):
-    benchmarks = run_json(program)
+    output = run_json(program)
+    for key in CONTEXT_KEYS:
+        check(output["context"].get(key), f"context {key}: {output['context'].get(key)!r}")
+    check(output["context"].get("lto") in ("yes", "no"), f"context lto: {output['context']}")
+    benchmarks = output["benchmarks"]
     check([b["name"] for b in benchmarks] == expected_names(),
           f"benchmarks: {[b['name'] for b in benchmarks]}")
     for b in benchmarks:
@@ -81,6 +92,103 @@ def check_whole_run(program):
         else:
             check(b["loops"] >= 1, f"{label}: {b['loops']} loops")
             check(b["real_time"] > 0, f"{label}: {b['real_time']} ns")
+            # The same counters as the net benchmark, for a table of one column each.
+            check(b["operation_ns"] == 0 and b["reference_ns"] == 0,
+                  f"{label}: loop times {b['operation_ns']}, {b['reference_ns']}")
+
+
+def check_csv(program):
+    result = run(program, QUICK, "--benchmark_format=csv")
+    check(result.returncode == 0, f"CSV ended with {result.returncode}: {result.stderr[-300:]}")
+    rows = list(csv.DictReader(io.StringIO(result.stdout)))
+    check([row["name"] for row in rows] == expected_names(),
+          f"CSV rows: {[row['name'] for row in rows]}")
+    for row in rows:
+        check(all(row[counter] != "" for counter in ("count", "loops", "operation_ns", "reference_ns")),
+              f"CSV row without a counter: {row}")
+
+
+def check_out_files(program):
+    """--benchmark_out in each format: the same benchmarks, and no colours in a file."""
+    with tempfile.TemporaryDirectory() as directory:
+        for out_format in ("json", "csv", "console"):
+            path = os.path.join(directory, f"run.{out_format}")
+            result = run(program, QUICK, "--benchmark_filter=Test0[78]/net",
+                         f"--benchmark_out={path}", f"--benchmark_out_format={out_format}")
+            check(result.returncode == 0, f"--benchmark_out_format={out_format} ended with "
+                  f"{result.returncode}: {result.stderr[-300:]}")
+            with open(path) as file:
+                text = file.read()
+            check("\x1b" not in text, f"{out_format} file with terminal colours")
+            if out_format == "json":
+                output = json.loads(text)
+                check(output["context"].get("benchmk_version"), "JSON file without context")
+                check(len(output["benchmarks"]) == 2, f"JSON file: {output['benchmarks']}")
+            else:
+                check(text.count("/net/iterations:") == 2, f"{out_format} file: {text[-300:]!r}")
+
+
+def check_own_options(program):
+    version = run(program, "--version")
+    check(version.returncode == 0 and re.match(r"benchmk-ns \d+\.\d+", version.stdout),
+          f"--version ended with {version.returncode}: {version.stdout!r}")
+    for option in ("--help", "-h"):
+        shown = run(program, option)
+        check(shown.returncode == 0, f"{option} ended with {shown.returncode}")
+        check(shown.stdout.startswith("usage: benchmk-ns"), f"{option}: {shown.stdout[:80]!r}")
+        for named in ("--version", "-h, --help", *(f"Test{n:02d}" for n in COUNTS)):
+            check(named in shown.stdout, f"{option} does not name {named}")
+
+
+def check_refused_options(program):
+    """Each bad value ends with 1 and one line naming its option, before any benchmark runs."""
+    refused = [
+        ("--benchmark_repetitions=-1", "--benchmark_repetitions"),
+        ("--benchmark_repetitions=0", "--benchmark_repetitions"),
+        ("--benchmark_repetitions=two", "--benchmark_repetitions"),
+        ("--benchmark_time_unit=parsec", "--benchmark_time_unit"),
+        ("--benchmark_format=xml", "--benchmark_format"),
+        ("--benchmark_out_format=xml", "--benchmark_out_format"),
+        ("--benchmark_filter=" + "a" * 20_000, "--benchmark_filter"),   # too deep for the library
+        ("--benchmark_filter=(.*)*x", "--benchmark_filter"),           # matching for hours
+        ("--benchmark_filter=.*.*.*.*.*x", "--benchmark_filter"),
+        ("--benchmark_filter=Test(0", "--benchmark_filter"),
+        ("--benchmark_filter=Test[0", "--benchmark_filter"),
+        ("--benchmark_filter=*Test", "--benchmark_filter"),
+        ("--benchmark_filter=a{1000}", "--benchmark_filter"),
+    ]
+    for argument, option in refused:
+        result = run(program, argument, timeout=20)
+        shown = argument if len(argument) < 60 else argument[:40] + "..."
+        check(result.returncode == 1, f"{shown} ended with {result.returncode}")
+        check(result.stdout == "" and result.stderr.count("\n") == 1
+              and result.stderr.startswith(f"benchmk-ns: {option}"),
+              f"{shown}: {result.stderr[:200]!r}")
+    # The library reads its options from the environment as well.
+    environment = dict(os.environ, BENCHMARK_REPETITIONS="-1")
+    result = run(program, env=environment, timeout=20)
+    check(result.returncode == 1, f"BENCHMARK_REPETITIONS=-1 ended with {result.returncode}")
+    # Filters of the usual shapes are taken.
+    for good in ("Test0[78]/net", "-/net/", "^Test1(1|2)/", "Test.*/reference"):
+        result = run(program, QUICK, "--benchmark_filter=" + good, "--benchmark_format=json")
+        check(result.returncode == 0, f"filter {good} ended with {result.returncode}: {result.stderr}")
+
+
+def check_unwritable_results(program):
+    one = (QUICK, "--benchmark_filter=Test08/net")
+    with open("/dev/full", "w") as full:
+        for arguments in ((), ("--benchmark_format=json",), ("--benchmark_format=csv",),
+                          ("--version",), ("--help",)):
+            result = run(program, *one, *arguments, stdout=full)
+            check(result.returncode == 2, f"{arguments} on a full standard output ended with "
+                  f"{result.returncode}")
+    with tempfile.TemporaryDirectory() as directory:
+        for out in ("/dev/full", os.path.join(directory, "missing", "run.json"), directory):
+            for out_format in ("json", "csv", "console"):
+                result = run(program, *one, f"--benchmark_out={out}",
+                             f"--benchmark_out_format={out_format}")
+                check(result.returncode == 2,
+                      f"--benchmark_out={out} ({out_format}) ended with {result.returncode}")
 
 
 def check_failures(program):
@@ -137,6 +245,11 @@ def check_comparison(program):
 def main():
     program = sys.argv[1]
     check_whole_run(program)
+    check_csv(program)
+    check_out_files(program)
+    check_own_options(program)
+    check_refused_options(program)
+    check_unwritable_results(program)
     check_failures(program)
     check_comparison(program)
     for failure in failures:

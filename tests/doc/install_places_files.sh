@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installing into a fresh prefix puts the program in bin/, its gzipped manual
 # page in share/man/man1/ and its copyright and changelog in share/doc/benchmk/,
-# and the installed program runs; likewise for the companion when it is built.
+# and the installed program runs; likewise for the companion when it is built,
+# with the chart of its runs beside it.
 #
 #   install_places_files.sh BUILD_DIR [--emulator=WORD ...]
 #
@@ -32,4 +33,6 @@ done
 "$@" "$prefix/bin/benchmk" | grep -q 'Stringoperationen'
 if [ -x "$prefix/bin/benchmk-ns" ]; then
   "$@" "$prefix/bin/benchmk-ns" --benchmark_filter=Test13/net | grep -q 'Test13/net'
+  test -x "$prefix/bin/benchmk-chart"
+  gzip -t "$prefix/share/man/man1/benchmk-chart.1.gz"
 fi

@@ -3,12 +3,13 @@
 
 Traces a whole run of the seamed program whose real-time clock is read by a
 system call of its own ("visible-clock"), and checks that
-- the run reads the clock exactly 38 times for its stamps, after one reading
-  at start that fixes the zone's UTC offset, before the first line;
+- the run reads the clock exactly 38 times for its stamps, after its first
+  line (what runs before it, a sanitizer's run-time say, may read it too);
 - between the first and the last stamp of each test the program makes no
   system call but the clock reads themselves (test 11 has two stamps, the
   others three);
-- nothing is opened once the report has begun: the zone setting is read at start.
+- nothing is opened once the report has begun, and no zone file ever: the
+  program reads only the clock.
 Exits 77 (skipped) when strace is missing or cannot trace here, and when the
 program runs under an emulator, whose own calls would fill the trace.
 
@@ -62,14 +63,16 @@ def main():
     failures = []
     clock = [i for i, (name, _) in enumerate(calls) if name == "clock_gettime"]
     first_line = next(i for i, (name, line) in enumerate(calls) if name == "write" and line.split("(", 1)[1].startswith("1,"))
-    if not clock or clock[0] > first_line:
-        failures.append("the UTC offset is not fixed by a clock reading before the first line")
     stamps = [i for i in clock if i > first_line]
     if len(stamps) != sum(STAMPS_PER_TEST):
         failures.append(f"{len(stamps)} time-of-day readings, not {sum(STAMPS_PER_TEST)}")
     opened = [line for name, line in calls[first_line:] if name in ("open", "openat")]
     if opened:
         failures.append(f"files opened during the report: {opened[:3]}")
+    zone = [line for name, line in calls if name in ("open", "openat")
+            and ("zoneinfo" in line or "localtime" in line)]
+    if zone:
+        failures.append(f"a zone file opened: {zone[:2]}")
 
     at = 0
     for test, count in enumerate(STAMPS_PER_TEST, 1):

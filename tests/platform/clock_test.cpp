@@ -1,25 +1,34 @@
-// The clock as the platform layer gives it: the real clock, the conversion to
-// the local time of day, and a run across a change of the zone's UTC offset.
+// The clock as the platform layer gives it: the real clock, its conversion to
+// a date and a time of day, and whole runs across midnight, across a change
+// of the zone's UTC offset, with the clock set back, and with a zone setting
+// that names a FIFO.
 #include "platform/clock.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "support/subprocess.h"
 
 namespace benchmk::platform {
 namespace {
 
-std::int32_t Hundredths(const ClockReading& t) {
-  return ((t.hours * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths;
+// The reading as one number: hundredths since 1970-01-01.
+std::int64_t Hundredths(const ClockReading& t) {
+  const std::int64_t minutes = (std::int64_t{t.days} * 24 + t.hours) * 60 + t.minutes;
+  return (minutes * 60 + t.seconds) * 100 + t.hundredths;
 }
 
-TEST(RealClock, EveryReadingIsATimeOfDayAndTheClockNeverStepsBack) {
-  RealServices().fix_utc_offset();
+TEST(RealClock, EveryReadingIsADateAndTimeOfDayAndTheClockNeverStepsBack) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
   ClockReading previous = RealServices().read_clock();
   int readings = 0;
@@ -28,67 +37,165 @@ TEST(RealClock, EveryReadingIsATimeOfDayAndTheClockNeverStepsBack) {
     ++readings;
     ASSERT_TRUE(now.hours >= 0 && now.hours <= 23 && now.minutes >= 0 && now.minutes <= 59 &&
                 now.seconds >= 0 && now.seconds <= 59 && now.hundredths >= 0 &&
-                now.hundredths <= 99)
-        << now.hours << ":" << now.minutes << ":" << now.seconds << "." << now.hundredths;
-    // Only midnight takes the time of day back (from the day's last second to its first).
-    const bool across_midnight = Hundredths(previous) >= 8'639'900 && Hundredths(now) < 100;
-    ASSERT_TRUE(Hundredths(now) >= Hundredths(previous) || across_midnight)
-        << Hundredths(previous) << " then " << Hundredths(now);
+                now.hundredths <= 99 && now.days > 20'000)  // after 2024-10-04
+        << now.days << " " << now.hours << ":" << now.minutes << ":" << now.seconds << "."
+        << now.hundredths;
+    // The date goes with the time of day: midnight moves neither back.
+    ASSERT_GE(Hundredths(now), Hundredths(previous));
     previous = now;
   }
   EXPECT_GT(readings, 1000);
 }
 
-TEST(RealClock, TimeOfDayAtAFixedOffset) {
+TEST(RealClock, ReadingAtAGivenMoment) {
   struct Case {
     RealTime now;
-    std::int64_t offset;
     ClockReading expected;
   };
   const Case cases[] = {
-      {{0, 0}, 0, {0, 0, 0, 0}},
-      {{86'399, 999'999'999}, 0, {23, 59, 59, 99}},
-      {{1'774'746'000, 123'456'789}, 3600, {2, 0, 0, 12}},  // 2026-03-29 01:00 UTC
-      {{1'774'746'000, 0}, -5 * 3600, {20, 0, 0, 0}},       // the day before, west of UTC
-      {{-1, 500'000'000}, 0, {23, 59, 59, 50}},             // before the epoch
+      {{0, 0}, {0, 0, 0, 0, 0}},
+      {{86'399, 999'999'999}, {23, 59, 59, 99, 0}},
+      {{86'400, 0}, {0, 0, 0, 0, 1}},
+      {{1'774'746'000, 123'456'789}, {1, 0, 0, 12, 20'541}},  // 2026-03-29 01:00 UTC
+      {{-1, 500'000'000}, {23, 59, 59, 50, -1}},              // before the epoch
+      {{-86'400, 0}, {0, 0, 0, 0, -1}},
+      // Beyond the dates a reading holds: the date stays at its end.
+      {{INT64_MAX, 0}, {15, 30, 7, 0, INT32_MAX}},
+      {{INT64_MIN, 0}, {8, 29, 52, 0, INT32_MIN}},
   };
   for (const Case& c : cases) {
-    const ClockReading t = TimeOfDayAt(c.now, c.offset);
-    EXPECT_EQ(Hundredths(t), Hundredths(c.expected)) << c.now.seconds << " at " << c.offset;
+    const ClockReading t = ClockReadingAt(c.now);
+    EXPECT_EQ(t.days, c.expected.days) << c.now.seconds;
+    EXPECT_EQ(Hundredths(t) - std::int64_t{t.days} * 8'640'000,
+              Hundredths(c.expected) - std::int64_t{c.expected.days} * 8'640'000)
+        << c.now.seconds;
   }
 }
 
-// The seconds column (positions 60-66) of every result line.
-std::string SecondsColumns(const std::string& report) {
-  std::string columns;
+// The result lines of a report: positions 1 to 59 (number, title, count) and
+// the time columns (60 to 76), each line followed by "|".
+struct ResultLines {
+  std::string fixed;
+  std::string times;
+};
+
+ResultLines Split(const std::string& report) {
+  ResultLines lines;
   for (std::size_t at = 0, end; (end = report.find("\r\n", at)) != std::string::npos;
        at = end + 2) {
     const std::string line = report.substr(at, end - at);
     if (line.size() == 76 && line[0] == ' ' && line[1] >= '0' && line[1] <= '1') {
-      columns += line.substr(59, 7) + "|";
+      lines.fixed += line.substr(0, 59) + "|";
+      lines.times += line.substr(59) + "|";
+    } else {
+      lines.fixed += line + "|";
     }
   }
-  return columns;
+  return lines;
 }
 
-// Every stretch of these runs is a quarter of a second long; the zone's
-// offset changes by an hour in the middle of the run and moves none of them.
-TEST(RealClock, AChangeOfUtcOffsetDuringTheRunMovesNoStretch) {
-  const char* saved = std::getenv("TZ");
-  const std::string kept = saved != nullptr ? saved : "";
-  ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);  // central Europe, with summer time
-  std::string expected;
-  for (int test = 1; test <= 13; ++test) expected += test == 11 ? "   0,25|" : "   0,00|";
-  for (const char* scenario : {"summer-time-starts", "summer-time-ends"}) {
+// The zone setting, changed for the runs a test starts and put back after.
+class ZoneSetting {
+ public:
+  explicit ZoneSetting(const std::string& value) {
+    const char* saved = std::getenv("TZ");
+    had_ = saved != nullptr;
+    if (had_) saved_ = saved;
+    ::setenv("TZ", value.c_str(), 1);
+  }
+  ~ZoneSetting() {
+    if (had_) {
+      ::setenv("TZ", saved_.c_str(), 1);
+    } else {
+      ::unsetenv("TZ");
+    }
+  }
+  ZoneSetting(const ZoneSetting&) = delete;
+  ZoneSetting& operator=(const ZoneSetting&) = delete;
+
+ private:
+  bool had_ = false;
+  std::string saved_;
+};
+
+// The time columns of a run whose every stretch is 0,25 s: test 11 (no
+// reference loop) shows it, every other test a net 0,00.
+std::string QuarterSecondTimes() {
+  std::string times;
+  for (int test = 1; test <= 13; ++test) {
+    times += test == 11 ? "   0,25      0,25|" : "   0,00      0,00|";
+  }
+  return times;
+}
+
+// Midnight, a new year, and the zone's offset changing by an hour in the
+// middle of the run (central Europe's summer time starting and ending): none
+// of them moves a stretch.
+TEST(RealClock, MidnightAndAChangeOfUtcOffsetDuringTheRunMoveNoStretch) {
+  const ZoneSetting zone("CET-1CEST,M3.5.0,M10.5.0/3");
+  for (const char* scenario : {"across-midnight", "summer-time-starts", "summer-time-ends"}) {
     const testing::ProcessOutcome outcome = testing::RunProcess(testing::SeamedPath(), {scenario});
     EXPECT_EQ(outcome.status, 0) << scenario;
-    EXPECT_EQ(SecondsColumns(outcome.standard_output), expected) << scenario;
+    EXPECT_EQ(Split(outcome.standard_output).times, QuarterSecondTimes()) << scenario;
   }
-  if (saved != nullptr) {
-    ::setenv("TZ", kept.c_str(), 1);
-  } else {
-    ::unsetenv("TZ");
+}
+
+// The clock set back 1 s during test 1's operation loop: its stretches are
+// -0,50 and 1,00 s, a net -1,50 s, shown as its magnitude.
+TEST(RealClock, AClockSetBackShowsTheMagnitudeOfTheNegativeStretch) {
+  const testing::ProcessOutcome outcome =
+      testing::RunProcess(testing::SeamedPath(), {"clock-set-back"});
+  EXPECT_EQ(outcome.status, 0);
+  std::string times = "   1,50      0,17|";
+  for (int test = 2; test <= 13; ++test) {
+    times += test == 11 ? "   0,50      0,50|" : "   0,00      0,00|";
   }
+  EXPECT_EQ(Split(outcome.standard_output).times, times);
+}
+
+// A zone setting that names a FIFO: reading it would wait for a writer that
+// never comes. The run reads no zone, so it ends as with TZ=UTC0, and nothing
+// ever opens the FIFO (a watcher opens it for writing, which succeeds only
+// while a reader has it open, and then closes it, which would end a read).
+TEST(RealClock, AZoneSettingNamingAFifoNeitherBlocksNorChangesTheRun) {
+  char directory[] = "/tmp/benchmk-zone-XXXXXX";
+  ASSERT_NE(::mkdtemp(directory), nullptr);
+  const std::string fifo = std::string(directory) + "/zone";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+  std::atomic<bool> run_ended{false};
+  std::atomic<bool> fifo_was_read{false};
+  std::thread watcher([&] {
+    while (!run_ended) {
+      const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) {
+        fifo_was_read = true;
+        ::close(writer);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  testing::ProcessOutcome with_fifo;
+  {
+    const ZoneSetting zone(fifo);
+    with_fifo = testing::RunProcess(testing::ProgramPath(), {});
+  }
+  run_ended = true;
+  watcher.join();
+  testing::ProcessOutcome with_utc;
+  {
+    const ZoneSetting zone("UTC0");
+    with_utc = testing::RunProcess(testing::ProgramPath(), {});
+  }
+  ::unlink(fifo.c_str());
+  ::rmdir(directory);
+
+  EXPECT_FALSE(fifo_was_read);
+  EXPECT_TRUE(with_fifo.exited);
+  EXPECT_EQ(with_fifo.status, 0);
+  EXPECT_EQ(with_fifo.standard_error, "");
+  EXPECT_EQ(Split(with_fifo.standard_output).fixed, Split(with_utc.standard_output).fixed);
+  EXPECT_EQ(with_fifo.standard_output.size(), with_utc.standard_output.size());
 }
 
 }  // namespace

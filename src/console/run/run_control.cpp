@@ -85,10 +85,6 @@ void WriteToStandardError(const char* bytes, std::size_t count) {
   program_registered = true;
   system.catch_termination_signals(TerminationRoutine);
   TheCommandLine = ReadCommandLine(argc, argv);
-  // The local time's offset from UTC, once, before the first line: the C
-  // library reads the zone setting (TZ, the zone file) here and never inside
-  // a timed stretch, and the offset holds for the whole run.
-  system.fix_utc_offset();
   EntryStackCheck();
   ReturnCode = ExitStatus::kComplete;
   run();

@@ -1,5 +1,5 @@
 // Runs whose clock is fixed, so that their output is always the same, or
-// whose real-time clock is replaced below the conversion to local time.
+// whose real-time clock is replaced below the conversion to a full reading.
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -26,28 +26,44 @@ Registration slow_clock("slow-clock", [] {
   };
 });
 
-// A real-time clock that starts a few seconds before a change of the zone's
-// UTC offset and moves on by a quarter of a second at every reading, so the
-// change falls inside a test: every stretch is 0,25 s long whatever the offset.
+// A real-time clock that starts a few seconds before a given moment and moves
+// on by a quarter of a second at every reading, so that the moment falls
+// inside a test: every stretch is 0,25 s long, whatever happens at it.
 std::int64_t quarter_seconds = 0;
 platform::RealTime QuarterSecondSteps() {
   const std::int64_t now = quarter_seconds++;
   return {now / 4, now % 4 * 250'000'000};
 }
 
+void QuarterSecondsFrom(std::int64_t seconds_before_moment) {
+  quarter_seconds = seconds_before_moment * 4;
+  Current().read_real_time = QuarterSecondSteps;
+}
+
 // 2026-03-29 01:00 UTC and 2026-10-25 01:00 UTC: summer time starts and ends
-// in central Europe. The first reading fixes the offset at start.
+// in central Europe. 2026-12-31 24:00 UTC: midnight, and a new year.
 constexpr std::int64_t kSummerTimeStarts = 1'774'746'000;
 constexpr std::int64_t kSummerTimeEnds = 1'792'890'000;
+constexpr std::int64_t kNewYear = 1'798'761'600;
 
-Registration summer_time_starts("summer-time-starts", [] {
-  quarter_seconds = (kSummerTimeStarts - 5) * 4;
-  Current().read_real_time = QuarterSecondSteps;
-});
-Registration summer_time_ends("summer-time-ends", [] {
-  quarter_seconds = (kSummerTimeEnds - 5) * 4;
-  Current().read_real_time = QuarterSecondSteps;
-});
+Registration summer_time_starts("summer-time-starts",
+                                [] { QuarterSecondsFrom(kSummerTimeStarts - 5); });
+Registration summer_time_ends("summer-time-ends", [] { QuarterSecondsFrom(kSummerTimeEnds - 5); });
+Registration across_midnight("across-midnight", [] { QuarterSecondsFrom(kNewYear - 5); });
+
+// A clock that moves on half a second at every reading; test 1's reference
+// loop takes a whole second, and during its operation loop the clock is set
+// back one second: test 1's stretches are 0,50 - 1,00 and 1,00 seconds.
+int readings = 0;
+platform::RealTime SetBackInTestOne() {
+  ++readings;
+  constexpr std::int64_t kNoon = kNewYear - std::int64_t{12} * 3600;  // 2026-12-31 12:00 UTC
+  std::int64_t half_seconds = 2 * kNoon + readings;                   // reading 1 is test 1's T1
+  if (readings >= 2) half_seconds -= 2;                               // set back 1 s before T2
+  if (readings >= 3) ++half_seconds;  // the reference loop's second half
+  return {half_seconds / 2, half_seconds % 2 * 500'000'000};
+}
+Registration clock_set_back("clock-set-back", [] { Current().read_real_time = SetBackInTestOne; });
 
 // The real-time clock read by a system call of its own, which a trace of the
 // run shows (the usual call is answered without entering the kernel).

@@ -21,8 +21,10 @@ int elapsed = 0;
 platform::ClockReading SteppingClock() {
   ++clock_reads;
   elapsed += clock_reads * clock_reads;
-  const int now = (start_hundredths + elapsed) % driver::kHundredthsPerDay;
-  return {now / 360'000, now / 6'000 % 60, now / 100 % 60, now % 100};
+  const int total = start_hundredths + elapsed;
+  const int now = total % driver::kHundredthsPerDay;
+  return {now / 360'000, now / 6'000 % 60, now / 100 % 60, now % 100,
+          total / driver::kHundredthsPerDay};
 }
 
 // Tells the test how many times the clock was read, then ends as the program would.

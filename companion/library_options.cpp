@@ -1,0 +1,171 @@
+#include "library_options.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <regex>
+#include <vector>
+
+namespace benchmk::companion {
+
+namespace {
+
+constexpr int kDeepestGroup = 8;
+constexpr long kLargestCount = 100;
+
+bool IsRepetition(char c) { return c == '*' || c == '+' || c == '?' || c == '{'; }
+
+// The end of the bracket expression that starts at `at` ('['), or npos.
+std::size_t BracketEnd(std::string_view text, std::size_t at) {
+  std::size_t i = at + 1;
+  if (i < text.size() && text[i] == '^') ++i;
+  if (i < text.size() && text[i] == ']') ++i;  // a leading ']' is a member
+  while (i < text.size() && text[i] != ']') {
+    // A class such as [:alpha:] holds its own ']'.
+    if (text[i] == '[' && i + 1 < text.size() &&
+        (text[i + 1] == ':' || text[i + 1] == '.' || text[i + 1] == '=')) {
+      const std::size_t close = text.find(std::string{text[i + 1], ']'}, i + 2);
+      if (close == std::string_view::npos) return close;
+      i = close + 2;
+    } else {
+      ++i;
+    }
+  }
+  return i < text.size() ? i : std::string_view::npos;
+}
+
+// The counts of a "{m}", "{m,}" or "{m,n}" at `at`: its end, or npos when
+// a count is missing or larger than kLargestCount.
+std::size_t CountEnd(std::string_view text, std::size_t at) {
+  std::size_t i = at + 1;
+  for (int part = 0; part < 2; ++part) {
+    long value = 0;
+    const std::size_t digits_from = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) != 0) {
+      value = value * 10 + (text[i] - '0');
+      if (value > kLargestCount) return std::string_view::npos;
+      ++i;
+    }
+    if (part == 0 && i == digits_from) return std::string_view::npos;
+    if (i < text.size() && text[i] == '}') return i;
+    if (part == 1 || i >= text.size() || text[i] != ',') return std::string_view::npos;
+    ++i;
+  }
+  return std::string_view::npos;
+}
+
+// The shape of the expression, in one pass without recursion: groups nested
+// at most kDeepestGroup deep, at most kMostRepetitions repetition operators,
+// none of them on a group that holds one (its matching time is exponential).
+std::string RefusedShape(std::string_view text) {
+  std::vector<bool> group_repeats;  // per open group: it holds a repetition
+  int repetitions = 0;
+  bool last_was_repeating_group = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool after_repeating_group = last_was_repeating_group;
+    last_was_repeating_group = false;
+    if (c == '\\') {
+      ++i;  // the escaped character is plain
+    } else if (c == '[') {
+      i = BracketEnd(text, i);
+      if (i == std::string_view::npos) return "has a '[' without its ']'";
+    } else if (c == '(') {
+      if (group_repeats.size() == kDeepestGroup) {
+        return "nests groups more than " + std::to_string(kDeepestGroup) + " deep";
+      }
+      group_repeats.push_back(false);
+    } else if (c == ')') {
+      if (group_repeats.empty()) return "has a ')' without its '('";
+      last_was_repeating_group = group_repeats.back();
+      group_repeats.pop_back();
+      if (last_was_repeating_group && !group_repeats.empty()) group_repeats.back() = true;
+    } else if (IsRepetition(c)) {
+      if (c == '{') {
+        i = CountEnd(text, i);
+        if (i == std::string_view::npos) {
+          return "has a '{' that is not {m}, {m,} or {m,n} with counts up to " +
+                 std::to_string(kLargestCount);
+        }
+      }
+      if (after_repeating_group) return "repeats a group that holds a repetition";
+      if (++repetitions > kMostRepetitions) {
+        return "has more than " + std::to_string(kMostRepetitions) + " repetitions (*, +, ?, {})";
+      }
+      if (!group_repeats.empty()) group_repeats.back() = true;
+    }
+  }
+  if (!group_repeats.empty()) return "has a '(' without its ')'";
+  return {};
+}
+
+bool IsWholeNumber(const std::string& text) {
+  if (text.empty() || text.size() > 9) return false;
+  for (char c : text) {
+    if (std::isdigit(static_cast<unsigned char>(c)) == 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> FlagValue(int argc, char** argv, std::string_view name) {
+  const std::string prefix = "--" + std::string(name) + "=";
+  std::optional<std::string> value;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.substr(0, prefix.size()) == prefix) {
+      value = std::string(argument.substr(prefix.size()));
+    }
+  }
+  if (value) return value;
+  std::string variable;
+  for (char c : name) variable += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (const char* from_environment = std::getenv(variable.c_str())) return from_environment;
+  return std::nullopt;
+}
+
+std::string RefusedFilter(std::string_view filter) {
+  if (!filter.empty() && filter.front() == '-') filter.remove_prefix(1);
+  if (filter.size() > kLongestFilter) {
+    return "is longer than " + std::to_string(kLongestFilter) + " characters";
+  }
+  if (std::string shape = RefusedShape(filter); !shape.empty()) return shape;
+  // Now short and flat enough for the library's engine: let it judge the rest.
+  try {
+    const std::regex compiled(filter.begin(), filter.end(), std::regex::extended);
+  } catch (const std::regex_error& error) {
+    return std::string("is not a regular expression (") + error.what() + ")";
+  }
+  return {};
+}
+
+std::string RefusedOptions(int argc, char** argv) {
+  if (const auto value = FlagValue(argc, argv, "benchmark_repetitions")) {
+    if (!IsWholeNumber(*value) || std::atol(value->c_str()) < 1) {
+      return "--benchmark_repetitions=" + *value +
+             ": the count must be a whole number of 1 or more";
+    }
+  }
+  if (const auto value = FlagValue(argc, argv, "benchmark_time_unit")) {
+    if (*value != "ns" && *value != "us" && *value != "ms" && *value != "s") {
+      return "--benchmark_time_unit=" + *value + ": the unit must be ns, us, ms or s";
+    }
+  }
+  for (const char* flag : {"benchmark_format", "benchmark_out_format"}) {
+    if (const auto value = FlagValue(argc, argv, flag)) {
+      if (*value != "console" && *value != "json" && *value != "csv") {
+        return "--" + std::string(flag) + "=" + *value +
+               ": the format must be console, json or csv";
+      }
+    }
+  }
+  if (const auto value = FlagValue(argc, argv, "benchmark_filter")) {
+    if (std::string reason = RefusedFilter(*value); !reason.empty()) {
+      // The filter itself may be long or hold anything: the line names it by its length.
+      return "--benchmark_filter (" + std::to_string(value->size()) + " characters) " + reason;
+    }
+  }
+  return {};
+}
+
+}  // namespace benchmk::companion

@@ -1,0 +1,35 @@
+// The library's options that benchmk-ns checks before the library reads them.
+//
+// The library aborts on some values (repetitions below 1), silently takes
+// others it cannot use (an unknown time unit), and compiles a filter with a
+// recursive regular-expression engine whose depth and time grow with the
+// filter: a long filter exhausts the stack, a nested repetition runs for
+// hours. Each such value is refused here with a one-line reason.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace benchmk::companion {
+
+// The longest filter taken, and the most repetition operators in it: names
+// are under 50 characters, and each further operator multiplies the
+// matching time by the name's length.
+inline constexpr std::size_t kLongestFilter = 256;
+inline constexpr int kMostRepetitions = 4;
+
+// The value in force for the library's flag `name` (without "--"): its last
+// "--name=value" on the command line, else the environment variable that the
+// library reads for it (the name in upper case), else none.
+std::optional<std::string> FlagValue(int argc, char** argv, std::string_view name);
+
+// Why the library cannot take `filter` (a regular expression, after an
+// optional leading "-"), or an empty string when it can.
+std::string RefusedFilter(std::string_view filter);
+
+// Why the options in force cannot be run, in one line naming the option, or
+// an empty string when they can.
+std::string RefusedOptions(int argc, char** argv);
+
+}  // namespace benchmk::companion

@@ -1,0 +1,68 @@
+#include "run_context.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/utsname.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "build_context.h"
+
+namespace benchmk::companion {
+
+namespace {
+
+std::string Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t\r");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string CpuModel() {
+  std::ifstream file("/proc/cpuinfo");
+  std::ostringstream text;
+  text << file.rdbuf();
+  std::string model = CpuModelIn(text.str());
+  if (!model.empty()) return model;
+  // No model named: at least the kind of machine.
+  struct utsname name {};
+  return ::uname(&name) == 0 ? std::string(name.machine) : "unknown";
+}
+
+}  // namespace
+
+std::string CpuModelIn(std::string_view cpuinfo) {
+  std::string machine;
+  std::size_t at = 0;
+  while (at < cpuinfo.size()) {
+    std::size_t end = cpuinfo.find('\n', at);
+    if (end == std::string_view::npos) end = cpuinfo.size();
+    const std::string_view line = cpuinfo.substr(at, end - at);
+    at = end + 1;
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    const std::string key = Trimmed(line.substr(0, colon));
+    if (key == "model name" || key == "Processor" || key == "cpu model") {
+      return Trimmed(line.substr(colon + 1));
+    }
+    // s390x: "processor 0: version = 00,  identification = ..., machine = 8561".
+    const std::size_t type = line.find("machine = ");
+    if (machine.empty() && key.rfind("processor ", 0) == 0 && type != std::string_view::npos) {
+      const std::string_view rest = line.substr(type + 10);
+      machine = "machine " + Trimmed(rest.substr(0, rest.find_first_of(" ,")));
+    }
+  }
+  return machine;
+}
+
+void AddRunContext() {
+  benchmark::AddCustomContext("benchmk_version", std::string(kVersion));
+  benchmark::AddCustomContext("compiler", std::string(kCompiler));
+  benchmark::AddCustomContext("build_type", std::string(kBuildType));
+  benchmark::AddCustomContext("build_flags", std::string(kBuildFlags));
+  benchmark::AddCustomContext("lto", std::string(kLinkTimeOptimisation));
+  benchmark::AddCustomContext("cpu_model", CpuModel());
+}
+
+}  // namespace benchmk::companion
