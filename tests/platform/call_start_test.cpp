@@ -1,13 +1,13 @@
 // Finding the first byte of a call from its return point, for every call form
 // that can lead to a run-time error.
-#include "console/run/call_start.h"
+#include "platform/call_start.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-namespace benchmk::console {
+namespace benchmk::platform {
 namespace {
 
 struct Case {
@@ -24,7 +24,7 @@ struct Code {
   }
   const std::uint8_t* begin() const { return bytes.data(); }
   const std::uint8_t* end() const { return bytes.data() + bytes.size(); }
-  platform::CodeRange range() const {
+  CodeRange range() const {
     return {reinterpret_cast<std::uintptr_t>(begin()), reinterpret_cast<std::uintptr_t>(end())};
   }
   std::vector<std::uint8_t> bytes;
@@ -72,11 +72,11 @@ TEST(CallStart, S390CallsOfEveryForm) {
 // outside it, is placed by the usual call length without a look at memory.
 TEST(CallStart, ReadsNothingOutsideTheProgramsCode) {
   const Code code({0xFF, 0xD5});
-  const platform::CodeRange nothing{0, 0};
+  const CodeRange nothing{0, 0};
   const auto end = reinterpret_cast<std::uintptr_t>(code.end());
   const std::uintptr_t usual = end - CallStart(code.end(), nothing);
   EXPECT_TRUE(usual == 5 || usual == 4 || usual == 1) << usual;
-  const platform::CodeRange just_the_call{end - 2, end};
+  const CodeRange just_the_call{end - 2, end};
   EXPECT_GE(CallStart(code.end(), just_the_call), end - 8);
 #if defined(__x86_64__)
   EXPECT_EQ(CallStart(code.end(), just_the_call), end - 2);
@@ -84,4 +84,4 @@ TEST(CallStart, ReadsNothingOutsideTheProgramsCode) {
 }
 
 }  // namespace
-}  // namespace benchmk::console
+}  // namespace benchmk::platform

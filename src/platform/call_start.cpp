@@ -1,8 +1,8 @@
-#include "console/run/call_start.h"
+#include "platform/call_start.h"
 
 #include <algorithm>
 
-namespace benchmk::console {
+namespace benchmk::platform {
 
 namespace {
 
@@ -47,7 +47,7 @@ constexpr std::uintptr_t kLongestCall = 8;
 }  // namespace
 
 std::size_t X86CallLength(const std::uint8_t* begin, const std::uint8_t* end,
-                          platform::CodeRange code) {
+                          CodeRange code) {
   const auto available = static_cast<std::size_t>(end - begin);
   // 1. A direct call, when the target it names lies in the program.
   if (available >= 5 && end[-5] == kDirectCall) {
@@ -79,7 +79,7 @@ std::size_t S390CallLength(const std::uint8_t* begin, const std::uint8_t* end) {
   return 0;
 }
 
-std::uintptr_t CallStart(const void* return_point, platform::CodeRange code) {
+std::uintptr_t CallStart(const void* return_point, CodeRange code) {
   const auto returns_to = reinterpret_cast<std::uintptr_t>(return_point);
   std::size_t length = 0;
   if (returns_to > code.begin && returns_to <= code.end) {
@@ -96,4 +96,4 @@ std::uintptr_t CallStart(const void* return_point, platform::CodeRange code) {
   return returns_to >= length ? returns_to - length : 0;
 }
 
-}  // namespace benchmk::console
+}  // namespace benchmk::platform
