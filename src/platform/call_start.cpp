@@ -46,8 +46,7 @@ constexpr std::uintptr_t kLongestCall = 8;
 
 }  // namespace
 
-std::size_t X86CallLength(const std::uint8_t* begin, const std::uint8_t* end,
-                          CodeRange code) {
+std::size_t X86CallLength(const std::uint8_t* begin, const std::uint8_t* end, CodeRange code) {
   const auto available = static_cast<std::size_t>(end - begin);
   // 1. A direct call, when the target it names lies in the program.
   if (available >= 5 && end[-5] == kDirectCall) {

@@ -24,8 +24,7 @@ std::uintptr_t CallStart(const void* return_point, CodeRange code);
 // [begin, end), or 0 when none does: a direct `call rel32` whose target lies
 // in `code`, or an indirect `call` through a register or memory operand
 // (with a REX prefix, a SIB byte and a displacement where it has them).
-std::size_t X86CallLength(const std::uint8_t* begin, const std::uint8_t* end,
-                          CodeRange code);
+std::size_t X86CallLength(const std::uint8_t* begin, const std::uint8_t* end, CodeRange code);
 
 // The same for s390x: BRASL (6 bytes), BAS and BRAS (4), BASR (2).
 std::size_t S390CallLength(const std::uint8_t* begin, const std::uint8_t* end);
