@@ -170,6 +170,8 @@ TEST(RunTimeError, ReportsOnStandardErrorOnlyAndEndsWith99) {
                             [](const std::string& mnemonic) {
                               return mnemonic.rfind("call", 0) == 0 ||
                                      mnemonic.rfind("bl", 0) == 0 ||
+                                     mnemonic.rfind("bctrl", 0) == 0 ||
+                                     mnemonic.rfind("jal", 0) == 0 ||
                                      mnemonic.rfind("bas", 0) == 0 ||
                                      mnemonic.rfind("bras", 0) == 0;
                             }))
