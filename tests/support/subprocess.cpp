@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <string_view>
+
+#include "support/program_search.h"
 
 namespace benchmk::testing {
 
@@ -41,6 +44,12 @@ std::vector<std::string> TargetEmulator() {
     const std::size_t end = std::min(list.find(';', at), list.size());
     if (end > at) words.emplace_back(list.substr(at, end - at));
     at = end + 1;
+  }
+  // A toolchain file may name the emulator bare (qemu-aarch64): found on the
+  // PATH the tests run with, as ctest finds it for the tests it starts.
+  if (!words.empty()) {
+    const char* search_path = std::getenv("PATH");
+    words.front() = FindProgram(words.front(), search_path != nullptr ? search_path : "");
   }
   return words;
 }
@@ -73,6 +82,7 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
   for (std::string& entry : added) environment.push_back(entry.data());
   environment.push_back(nullptr);
 
+  const std::string cannot_start = "cannot start " + command.front() + "\n";
   const pid_t child = ::fork();
   if (child == 0) {
     if (options.output_descriptor >= 0) {
@@ -98,6 +108,9 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
       ::setrlimit(RLIMIT_FSIZE, &file_size);
     }
     ::execve(argv[0], argv.data(), environment.data());
+    // Not started: say which program, for the test's message.
+    const ssize_t written = ::write(2, cannot_start.data(), cannot_start.size());
+    static_cast<void>(written);
     ::_exit(127);
   }
 
