@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace benchmk::testing {
+namespace benchmk::test_support {
 
 namespace {
 
@@ -32,4 +32,4 @@ std::string FindProgram(const std::string& name, std::string_view search_path) {
   return name;
 }
 
-}  // namespace benchmk::testing
+}  // namespace benchmk::test_support

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace benchmk::testing {
+namespace benchmk::test_support {
 
 // The file that `name` names as a command. A name with a slash is a path and
 // is taken as it is; any other is looked up in the folders of `search_path`
@@ -13,4 +13,4 @@ namespace benchmk::testing {
 // none is found, so that starting it fails with the name in view.
 std::string FindProgram(const std::string& name, std::string_view search_path);
 
-}  // namespace benchmk::testing
+}  // namespace benchmk::test_support

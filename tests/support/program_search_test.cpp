@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace benchmk::testing {
+namespace benchmk::test_support {
 namespace {
 
 // A folder of its own under /tmp, with three folders in it: `directory`
@@ -60,4 +60,4 @@ TEST(ProgramSearch, FindsTheFirstExecutableFileOfTheNameOnThePath) {
 }
 
 }  // namespace
-}  // namespace benchmk::testing
+}  // namespace benchmk::test_support

@@ -16,7 +16,7 @@
 
 #include "support/program_search.h"
 
-namespace benchmk::testing {
+namespace benchmk::test_support {
 
 namespace {
 
@@ -159,4 +159,4 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
   return outcome;
 }
 
-}  // namespace benchmk::testing
+}  // namespace benchmk::test_support

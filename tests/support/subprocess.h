@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace benchmk::testing {
+namespace benchmk::test_support {
 
 struct ProcessOutcome {
   std::string standard_output;
@@ -54,4 +54,4 @@ inline std::string SeamedPath() { return BENCHMK_SEAMED; }
 // finds it; none in a native build.
 std::vector<std::string> TargetEmulator();
 
-}  // namespace benchmk::testing
+}  // namespace benchmk::test_support

@@ -19,10 +19,10 @@
 namespace benchmk {
 namespace {
 
-using testing::ProcessOptions;
-using testing::ProcessOutcome;
-using testing::RunProcess;
-using testing::SeamedPath;
+using test_support::ProcessOptions;
+using test_support::ProcessOutcome;
+using test_support::RunProcess;
+using test_support::SeamedPath;
 
 ProcessOptions OutputTo(const std::string& path) {
   ProcessOptions options;
@@ -86,7 +86,7 @@ const std::string& FixedClockReport() {
 }
 
 TEST(RunEnding, CompleteRunWritesEighteenLinesAndEndsWithZero) {
-  const ProcessOutcome outcome = RunProcess(testing::ProgramPath(), {});
+  const ProcessOutcome outcome = RunProcess(test_support::ProgramPath(), {});
   EXPECT_TRUE(outcome.exited);
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.standard_error, "");
@@ -108,10 +108,15 @@ TEST(RunEnding, OutputThatCannotBeWrittenEndsWithTwoUnlessSomethingWeightierEnde
   ProcessOptions reset_connection;
   reset_connection.output_descriptor = ConnectionResetByPeer();
   const std::vector<Case> cases = {
-      {"disk full", testing::ProgramPath(), {}, OutputTo("/dev/full"), 2, false},
-      {"file-size limit", testing::ProgramPath(), {}, FileSizeLimit(limited_file, 1000), 2, false},
-      {"reader gone", testing::ProgramPath(), {}, ReaderGone(), 0, false},
-      {"connection reset", testing::ProgramPath(), {}, reset_connection, 0, false},
+      {"disk full", test_support::ProgramPath(), {}, OutputTo("/dev/full"), 2, false},
+      {"file-size limit",
+       test_support::ProgramPath(),
+       {},
+       FileSizeLimit(limited_file, 1000),
+       2,
+       false},
+      {"reader gone", test_support::ProgramPath(), {}, ReaderGone(), 0, false},
+      {"connection reset", test_support::ProgramPath(), {}, reset_connection, 0, false},
       {"I/O error", SeamedPath(), {"failing-output"}, {}, 2, false},
       {"then a failed self-check",
        SeamedPath(),

@@ -15,9 +15,9 @@
 namespace benchmk {
 namespace {
 
-using testing::ProcessOutcome;
-using testing::RunProcess;
-using testing::SeamedPath;
+using test_support::ProcessOutcome;
+using test_support::RunProcess;
+using test_support::SeamedPath;
 
 constexpr const char* kLocationPrefix = "\r\n         Error detected at offset ";
 
