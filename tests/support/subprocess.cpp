@@ -74,6 +74,7 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
   command.push_back(program);
   command.insert(command.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(command.size() + 1);
   for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);
   std::vector<std::string> added = options.added_environment;
