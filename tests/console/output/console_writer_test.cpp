@@ -96,6 +96,7 @@ TEST_F(ConsoleTest, TerminalGetsASkippedRowAfterALineThatFillsWholeRows) {
     columns = c.width;
     std::vector<std::string> texts;
     std::vector<ConsoleItem> items;
+    items.reserve(c.item_lengths.size());
     for (std::size_t length : c.item_lengths) texts.emplace_back(length, 'x');
     for (const std::string& text : texts) items.push_back(ConsoleItem::Text(text));
     ConsoleWriter console;
