@@ -13,7 +13,7 @@
 
 #include "platform/platform.h"
 
-namespace benchmk::fields::testing {
+namespace benchmk::fields::test_support {
 
 // The field under watch in the child process, and the bytes it must keep.
 inline std::span<const std::uint8_t> watched_field;
@@ -45,4 +45,4 @@ void ExpectStackExhausted(Call call, std::span<const std::uint8_t> field) {
       "^\r\nTMX0018: Stack exhausted\r\n         Error detected at offset .*field untouched\n$");
 }
 
-}  // namespace benchmk::fields::testing
+}  // namespace benchmk::fields::test_support

@@ -134,7 +134,8 @@ std::string QuarterSecondTimes() {
 TEST(RealClock, MidnightAndAChangeOfUtcOffsetDuringTheRunMoveNoStretch) {
   const ZoneSetting zone("CET-1CEST,M3.5.0,M10.5.0/3");
   for (const char* scenario : {"across-midnight", "summer-time-starts", "summer-time-ends"}) {
-    const testing::ProcessOutcome outcome = testing::RunProcess(testing::SeamedPath(), {scenario});
+    const test_support::ProcessOutcome outcome =
+        test_support::RunProcess(test_support::SeamedPath(), {scenario});
     EXPECT_EQ(outcome.status, 0) << scenario;
     EXPECT_EQ(Split(outcome.standard_output).times, QuarterSecondTimes()) << scenario;
   }
@@ -143,8 +144,8 @@ TEST(RealClock, MidnightAndAChangeOfUtcOffsetDuringTheRunMoveNoStretch) {
 // The clock set back 1 s during test 1's operation loop: its stretches are
 // -0,50 and 1,00 s, a net -1,50 s, shown as its magnitude.
 TEST(RealClock, AClockSetBackShowsTheMagnitudeOfTheNegativeStretch) {
-  const testing::ProcessOutcome outcome =
-      testing::RunProcess(testing::SeamedPath(), {"clock-set-back"});
+  const test_support::ProcessOutcome outcome =
+      test_support::RunProcess(test_support::SeamedPath(), {"clock-set-back"});
   EXPECT_EQ(outcome.status, 0);
   std::string times = "   1,50      0,17|";
   for (int test = 2; test <= 13; ++test) {
@@ -175,17 +176,17 @@ TEST(RealClock, AZoneSettingNamingAFifoNeitherBlocksNorChangesTheRun) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   });
-  testing::ProcessOutcome with_fifo;
+  test_support::ProcessOutcome with_fifo;
   {
     const ZoneSetting zone(fifo);
-    with_fifo = testing::RunProcess(testing::ProgramPath(), {});
+    with_fifo = test_support::RunProcess(test_support::ProgramPath(), {});
   }
   run_ended = true;
   watcher.join();
-  testing::ProcessOutcome with_utc;
+  test_support::ProcessOutcome with_utc;
   {
     const ZoneSetting zone("UTC0");
-    with_utc = testing::RunProcess(testing::ProgramPath(), {});
+    with_utc = test_support::RunProcess(test_support::ProgramPath(), {});
   }
   ::unlink(fifo.c_str());
   ::rmdir(directory);

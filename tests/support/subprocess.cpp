@@ -11,9 +11,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <string_view>
 
-namespace benchmk::testing {
+#include "support/program_search.h"
+
+namespace benchmk::test_support {
 
 namespace {
 
@@ -42,6 +45,12 @@ std::vector<std::string> TargetEmulator() {
     if (end > at) words.emplace_back(list.substr(at, end - at));
     at = end + 1;
   }
+  // A toolchain file may name the emulator bare (qemu-aarch64): found on the
+  // PATH the tests run with, as ctest finds it for the tests it starts.
+  if (!words.empty()) {
+    const char* search_path = std::getenv("PATH");
+    words.front() = FindProgram(words.front(), search_path != nullptr ? search_path : "");
+  }
   return words;
 }
 
@@ -65,6 +74,7 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
   command.push_back(program);
   command.insert(command.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(command.size() + 1);
   for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);
   std::vector<std::string> added = options.added_environment;
@@ -73,6 +83,7 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
   for (std::string& entry : added) environment.push_back(entry.data());
   environment.push_back(nullptr);
 
+  const std::string cannot_start = "cannot start " + command.front() + "\n";
   const pid_t child = ::fork();
   if (child == 0) {
     if (options.output_descriptor >= 0) {
@@ -98,6 +109,9 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
       ::setrlimit(RLIMIT_FSIZE, &file_size);
     }
     ::execve(argv[0], argv.data(), environment.data());
+    // Not started: say which program, for the test's message.
+    const ssize_t written = ::write(2, cannot_start.data(), cannot_start.size());
+    static_cast<void>(written);
     ::_exit(127);
   }
 
@@ -146,4 +160,4 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
   return outcome;
 }
 
-}  // namespace benchmk::testing
+}  // namespace benchmk::test_support

@@ -20,12 +20,17 @@ ExitStatus ReturnCode = ExitStatus::kComplete;
 namespace {
 
 // The state of the ending. The termination routine can run between any two
-// steps of the run, so these are lock-free atomics, safe in a signal handler.
-static_assert(std::atomic<bool>::is_always_lock_free &&
-              std::atomic<const void*>::is_always_lock_free);
-std::atomic<bool> termination_begun{false};
-std::atomic<bool> error_report_begun{false};
-std::atomic<bool> program_registered{false};
+// steps of the run, so these are atomics that the machine holds lock-free:
+// those are safe in a signal handler, where a lock could be held by the very
+// code the signal interrupted. A flag is an int, not a bool: some machines
+// (RISC-V) have atomic instructions for whole words only, and their compilers
+// make a bool atomic through a library call that they cannot promise to be
+// lock-free. The exchange keeps "only once" true however many endings meet.
+using RunFlag = std::atomic<int>;
+static_assert(RunFlag::is_always_lock_free && std::atomic<const void*>::is_always_lock_free);
+RunFlag termination_begun{0};
+RunFlag error_report_begun{0};
+RunFlag program_registered{0};
 // The return point of the call that ended the run; named by an error report.
 std::atomic<const void*> stop_location{nullptr};
 
@@ -39,7 +44,7 @@ void RecordStopLocation(const void* return_point) {
 
 // The steps of an ending that run once, however many endings meet.
 void BeginEnding(const void* return_point) {
-  if (termination_begun.exchange(true)) return;
+  if (termination_begun.exchange(1) != 0) return;
   RecordStopLocation(return_point);
   // The run starts no other programs and opens no files, and console output
   // is unbuffered: there is nothing to end, close or flush.
@@ -82,7 +87,7 @@ void WriteToStandardError(const char* bytes, std::size_t count) {
   if (system.system_major_version() == 0) ReportRunTimeError(kSystemVersionTooOld);
   // No handler for division faults: the operating system cannot pass over a
   // faulting division and resume, and the field services never divide by zero.
-  program_registered = true;
+  program_registered = 1;
   system.catch_termination_signals(TerminationRoutine);
   TheCommandLine = ReadCommandLine(argc, argv);
   EntryStackCheck();
@@ -101,7 +106,7 @@ void ReportRunTimeError(int number, const void* return_point) {
   RecordOutcome(ExitStatus::kRunTimeError);
   // An error raised while a report is written, or while the run ends after
   // one, adds nothing.
-  if (error_report_begun.exchange(true)) EndRunAt(return_point);
+  if (error_report_begun.exchange(1) != 0) EndRunAt(return_point);
 
   std::array<char, kMessageBufferSize> message;
   WriteToStandardError("\r\n", 2);
@@ -109,7 +114,7 @@ void ReportRunTimeError(int number, const void* return_point) {
   WriteToStandardError(message.data(), length);
 
   RecordStopLocation(return_point);
-  const LocationInserts location(stop_location.load(), program_registered.load());
+  const LocationInserts location(stop_location.load(), program_registered.load() != 0);
   length = FetchMessage(kLocationMessage, location.Inserts(), message);
   std::fill_n(message.begin(), std::min(length, kLocationIndent), ' ');
   WriteToStandardError(message.data(), length);

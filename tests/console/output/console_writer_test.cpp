@@ -63,8 +63,8 @@ class ConsoleTest : public ::testing::Test {
     return all;
   }
 
-  testing::Restored<platform::Services> services_{platform::Current()};
-  testing::Restored<ExitStatus> status_{ReturnCode};
+  test_support::Restored<platform::Services> services_{platform::Current()};
+  test_support::Restored<ExitStatus> status_{ReturnCode};
 };
 
 TEST_F(ConsoleTest, StreamWritesEachItemOnceThenTheLineEnd) {
@@ -96,6 +96,7 @@ TEST_F(ConsoleTest, TerminalGetsASkippedRowAfterALineThatFillsWholeRows) {
     columns = c.width;
     std::vector<std::string> texts;
     std::vector<ConsoleItem> items;
+    items.reserve(c.item_lengths.size());
     for (std::size_t length : c.item_lengths) texts.emplace_back(length, 'x');
     for (const std::string& text : texts) items.push_back(ConsoleItem::Text(text));
     ConsoleWriter console;

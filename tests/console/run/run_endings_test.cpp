@@ -19,10 +19,10 @@
 namespace benchmk {
 namespace {
 
-using testing::ProcessOptions;
-using testing::ProcessOutcome;
-using testing::RunProcess;
-using testing::SeamedPath;
+using test_support::ProcessOptions;
+using test_support::ProcessOutcome;
+using test_support::RunProcess;
+using test_support::SeamedPath;
 
 ProcessOptions OutputTo(const std::string& path) {
   ProcessOptions options;
@@ -51,18 +51,21 @@ ProcessOptions FileSizeLimit(const std::string& path, long bytes) {
 }
 
 // A TCP connection on the loopback whose far end has reset it: a write to
-// the returned descriptor fails with ECONNRESET.
+// the returned descriptor fails with ECONNRESET. -1 when the loopback
+// refuses the connection.
 int ConnectionResetByPeer() {
   const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
-  ::bind(listener, reinterpret_cast<sockaddr*>(&address), length);
-  ::listen(listener, 1);
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  if (::bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      ::listen(listener, 1) != 0 ||
+      ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    return -1;
+  }
   const int near_end = ::socket(AF_INET, SOCK_STREAM, 0);
-  ::connect(near_end, reinterpret_cast<sockaddr*>(&address), length);
+  if (::connect(near_end, reinterpret_cast<sockaddr*>(&address), length) != 0) return -1;
   const int far_end = ::accept(listener, nullptr, nullptr);
   const linger abort_on_close{1, 0};
   ::setsockopt(far_end, SOL_SOCKET, SO_LINGER, &abort_on_close, sizeof abort_on_close);
@@ -86,7 +89,7 @@ const std::string& FixedClockReport() {
 }
 
 TEST(RunEnding, CompleteRunWritesEighteenLinesAndEndsWithZero) {
-  const ProcessOutcome outcome = RunProcess(testing::ProgramPath(), {});
+  const ProcessOutcome outcome = RunProcess(test_support::ProgramPath(), {});
   EXPECT_TRUE(outcome.exited);
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.standard_error, "");
@@ -107,11 +110,17 @@ TEST(RunEnding, OutputThatCannotBeWrittenEndsWithTwoUnlessSomethingWeightierEnde
   const std::string limited_file = ::testing::TempDir() + "benchmk-file-size-limit";
   ProcessOptions reset_connection;
   reset_connection.output_descriptor = ConnectionResetByPeer();
+  ASSERT_GE(reset_connection.output_descriptor, 0) << "no loopback connection";
   const std::vector<Case> cases = {
-      {"disk full", testing::ProgramPath(), {}, OutputTo("/dev/full"), 2, false},
-      {"file-size limit", testing::ProgramPath(), {}, FileSizeLimit(limited_file, 1000), 2, false},
-      {"reader gone", testing::ProgramPath(), {}, ReaderGone(), 0, false},
-      {"connection reset", testing::ProgramPath(), {}, reset_connection, 0, false},
+      {"disk full", test_support::ProgramPath(), {}, OutputTo("/dev/full"), 2, false},
+      {"file-size limit",
+       test_support::ProgramPath(),
+       {},
+       FileSizeLimit(limited_file, 1000),
+       2,
+       false},
+      {"reader gone", test_support::ProgramPath(), {}, ReaderGone(), 0, false},
+      {"connection reset", test_support::ProgramPath(), {}, reset_connection, 0, false},
       {"I/O error", SeamedPath(), {"failing-output"}, {}, 2, false},
       {"then a failed self-check",
        SeamedPath(),

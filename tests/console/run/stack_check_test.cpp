@@ -27,7 +27,7 @@ namespace {
 constexpr const char* kStackExhausted = "\r\nTMX0018: Stack exhausted\r\n";
 
 TEST(StackCheckDeathTest, ServicesKeepTheReserveFreeAndEntryNeedsMoreThan1024) {
-  const testing::Restored<std::uintptr_t> limit(platform::stack_limit);
+  const test_support::Restored<std::uintptr_t> limit(platform::stack_limit);
   struct Case {
     std::size_t working;  // 0: the entry check
     std::uintptr_t left;
@@ -62,11 +62,11 @@ TEST(StackCheckDeathTest, ServicesKeepTheReserveFreeAndEntryNeedsMoreThan1024) {
 }
 
 TEST(StackCheck, SpaceLeftShrinksAsTheStackGrows) {
-  const testing::Restored<std::uintptr_t> limit(platform::stack_limit);
+  const test_support::Restored<std::uintptr_t> limit(platform::stack_limit);
   platform::RecordStackLimit(__builtin_frame_address(0), 0, nullptr);
   const std::uintptr_t here = StackSpaceLeft();
   const std::uintptr_t deeper = SpaceLeftBelow(16);
-  EXPECT_GT(here, deeper + 16 * 4096);
+  EXPECT_GT(here, deeper + std::uintptr_t{16} * 4096);
   EXPECT_LE(here, platform::Current().stack_area_size());
 }
 
@@ -80,13 +80,13 @@ TEST(StackLimit, TheStackIsUsableDownToTheRecordedLimit) {
     std::size_t length;  // bytes of each
   };
   for (const Case c : {Case{0, 0}, Case{1, 5'000}, Case{1, 100'000}, Case{8, 100'000}}) {
-    testing::ProcessOptions options;
+    test_support::ProcessOptions options;
     for (int i = 0; i < c.variables; ++i) {
       options.added_environment.push_back("BENCHMK_FILL" + std::to_string(i) + "=" +
                                           std::string(c.length, 'x'));
     }
-    const testing::ProcessOutcome outcome =
-        testing::RunProcess(testing::SeamedPath(), {"stack-to-limit"}, options);
+    const test_support::ProcessOutcome outcome =
+        test_support::RunProcess(test_support::SeamedPath(), {"stack-to-limit"}, options);
     EXPECT_TRUE(outcome.exited) << c.variables << " x " << c.length << ": signal "
                                 << outcome.signal;
     EXPECT_EQ(outcome.status, 0) << c.variables << " x " << c.length;
