@@ -41,6 +41,20 @@ constexpr LimbCase kLimbCases[] = {
      0x7fffffffffffffffu},
     {0x3e7u, 0x123456789abcdefu, 0x3e8u, 0xffbec1597291d5f7u, 0x117u},
     {0x1u, 0xffffffffffffffffu, 0x100000001u, 0x1fffffffeu, 0x1u},
+    // Quotient digits in base 2^32 whose first estimate is too large: by two
+    // in both digits; reaching the base, then by two; reaching the base, by one
+    // in both; the second digit only, by two; by an amount that the second
+    // divisor digit only just shows (a partial remainder close to the divisor).
+    {0x78f2762ec7dddda6u, 0x2a5ae45f2486f35eu, 0x80000000ffffffffu, 0xf1e4ec5babf1e296u,
+     0x704dee24d078d5f4u},
+    {0x9acf777dfffb5efdu, 0xf0e3cd972e81d66du, 0x9acf777dfffffffcu, 0xfffffffffff85874u,
+     0x35be587f2e63383du},
+    {0x800000002e9c82b0u, 0xdf1461aaf8eb18b9u, 0x800000002e9c82b1u, 0xffffffffffffffffu,
+     0x5f1461ab27879b6au},
+    {0x87e554f7245da6u, 0x680f235d3fbac3f0u, 0x80000000ffffff4du, 0x10fcaa9ec2925fau,
+     0x39f0b233608051beu},
+    {0x76946aa7bd26158au, 0xfccd4c436dd0e09fu, 0x800000d5fcc87487u, 0xed28d3c2fffffffeu,
+     0x7f9461a6761c9adu},
 };
 
 // The division the services use (one divq on x86-64) and the portable one
