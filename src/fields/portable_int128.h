@@ -5,11 +5,10 @@
 // - PortableUInt128 behaves as unsigned __int128 does, for the operations it
 //   has and no others: values modulo 2^128; + - * & | ^ ~, the shifts by 0
 //   to 127 bits (a larger count is undefined for the built-in type too, and
-//   asserted here), comparisons, prefix ++ and --, and the compound
-//   assignments. It is built from any integer type implicitly, a negative
-//   value sign-extended as the built-in conversion does; it converts to any
-//   integer type only explicitly, keeping the low bits (to bool: whether it
-//   is nonzero).
+//   asserted here), comparisons, prefix ++ and --, and -=, *= and |=. It is
+//   built from any integer type implicitly, a negative value sign-extended as
+//   the built-in conversion does; it converts to any integer type only
+//   explicitly, keeping the low bits (to bool: whether it is nonzero).
 // - It has no division: the services divide through DivideLimb
 //   (wide_integer.h), and a division written on UInt128 does not compile in
 //   a build with the portable type.
@@ -190,20 +189,9 @@ class PortableUInt128 {
     return a.high_ != b.high_ ? a.high_ <=> b.high_ : a.low_ <=> b.low_;
   }
 
-  constexpr PortableUInt128& operator+=(PortableUInt128 other) { return *this = *this + other; }
   constexpr PortableUInt128& operator-=(PortableUInt128 other) { return *this = *this - other; }
   constexpr PortableUInt128& operator*=(PortableUInt128 other) { return *this = *this * other; }
   constexpr PortableUInt128& operator|=(PortableUInt128 other) { return *this = *this | other; }
-  constexpr PortableUInt128& operator&=(PortableUInt128 other) { return *this = *this & other; }
-  constexpr PortableUInt128& operator^=(PortableUInt128 other) { return *this = *this ^ other; }
-  template <std::integral Count>
-  constexpr PortableUInt128& operator<<=(Count count) {
-    return *this = *this << count;
-  }
-  template <std::integral Count>
-  constexpr PortableUInt128& operator>>=(Count count) {
-    return *this = *this >> count;
-  }
   constexpr PortableUInt128& operator++() { return *this = *this + 1; }
   constexpr PortableUInt128& operator--() { return *this = *this - 1; }
 

@@ -4,7 +4,8 @@
 Generates random and boundary cases for every service across all accepted
 lengths, signs, shifts, digit limits, dropped places and sign half-bytes,
 computes each expected field here from the definitions alone, runs the cases
-through the oracle driver and compares field by field.
+through the oracle driver and compares field by field. First it checks that
+the driver's protected pages still stop a read outside a field.
 
     oracle.py --driver PATH [--seed N] [--cases N] [--emulator=WORD ...]
 
