@@ -1,12 +1,19 @@
 // Unsigned integers wider than one 64-bit limb, for the field services.
 //
 // Contract:
-// - UInt128 is the compiler's 128-bit unsigned type; it is used for products
-//   and for values of up to 16 bytes. Its division operator (a library
-//   routine) is never used by the services: every division wider than a limb
-//   goes through DivideLimb, one hardware 128-by-64-bit division on x86-64
-//   and the compiler's division elsewhere (DivideLimbPortably, which the
-//   tests also check on x86-64).
+// - UInt128 is a 128-bit unsigned type, used for products and for values of
+//   up to 16 bytes, and Int128 the same bits as a signed type. They are the
+//   compiler's __int128 types where it has them, and PortableUInt128 and
+//   PortableInt128 (portable_int128.h) elsewhere, with the same results for
+//   every operation the services use.
+// - No division operator on these types is used: every division wider than
+//   a limb goes through DivideLimb, one hardware 128-by-64-bit division on
+//   x86-64 and DivideLimbPortably (64-bit arithmetic in 32-bit digits)
+//   elsewhere.
+// - BENCHMK_PORTABLE_INT128 builds the services as a machine without a
+//   128-bit type does, on any machine: the portable types and
+//   DivideLimbPortably. The tests build them so too, beside the usual build,
+//   and run the oracle's cases through both.
 // - WideUnsigned<Limbs> is a fixed-width unsigned integer of 64-bit limbs,
 //   least significant limb first, with exactly the operations the services
 //   need. UInt192 holds every intermediate magnitude of the services (a
@@ -20,10 +27,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fields/portable_int128.h"
+
 namespace benchmk::fields {
 
+#if defined(__SIZEOF_INT128__) && !defined(BENCHMK_PORTABLE_INT128)
 __extension__ typedef unsigned __int128 UInt128;
 __extension__ typedef __int128 Int128;
+#else
+using UInt128 = PortableUInt128;
+using Int128 = PortableInt128;
+#endif
 
 inline constexpr std::uint64_t LowLimb(UInt128 value) { return static_cast<std::uint64_t>(value); }
 inline constexpr std::uint64_t HighLimb(UInt128 value) {
@@ -37,27 +51,13 @@ inline constexpr UInt128 MakeUInt128(std::uint64_t high, std::uint64_t low) {
 inline constexpr UInt128 MultiplyLimbs(std::uint64_t a, std::uint64_t b) { return UInt128{a} * b; }
 
 // Quotient of the two-limb number high:low by divisor, remainder in
-// `remainder`, in portable C++: one 128-bit division by the compiler (a
-// library routine). DivideLimb on machines without a hardware instruction
-// for it; requires what DivideLimb requires.
-inline std::uint64_t DivideLimbPortably(std::uint64_t high, std::uint64_t low,
-                                        std::uint64_t divisor, std::uint64_t& remainder) {
-  assert(high < divisor);
-  const auto quotient = static_cast<std::uint64_t>(MakeUInt128(high, low) / divisor);
-  // The remainder is below the divisor, so the low limb of dividend minus
-  // quotient times divisor is all of it.
-  remainder = low - quotient * divisor;
-  return quotient;
-}
-
-// Quotient of the two-limb number high:low by divisor, remainder in
 // `remainder`. Requires high < divisor, so that the quotient fits one limb
 // (and divisor != 0): the hardware division faults otherwise. One divq on
-// x86-64; DivideLimbPortably on every other machine.
+// x86-64; DivideLimbPortably on every other machine and in a portable build.
 inline std::uint64_t DivideLimb(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
                                 std::uint64_t& remainder) {
   assert(high < divisor);
-#if defined(__x86_64__)
+#if defined(__x86_64__) && !defined(BENCHMK_PORTABLE_INT128)
   std::uint64_t quotient;
   __asm__("divq %[divisor]"
           : "=a"(quotient), "=d"(remainder)
@@ -168,7 +168,7 @@ using UInt192 = WideUnsigned<3>;
 inline constexpr UInt192 Multiply(UInt128 a, UInt128 b) {
   const std::uint64_t a0 = LowLimb(a), a1 = HighLimb(a);
   const std::uint64_t b0 = LowLimb(b), b1 = HighLimb(b);
-  assert(MultiplyLimbs(a1, b1) >> 64 == 0);
+  assert((MultiplyLimbs(a1, b1) >> 64) == 0);
   const UInt128 low = MultiplyLimbs(a0, b0);
   const UInt128 cross1 = MultiplyLimbs(a0, b1);
   const UInt128 cross2 = MultiplyLimbs(a1, b0);

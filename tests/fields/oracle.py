@@ -4,7 +4,8 @@
 Generates random and boundary cases for every service across all accepted
 lengths, signs, shifts, digit limits, dropped places and sign half-bytes,
 computes each expected field here from the definitions alone, runs the cases
-through the oracle driver and compares field by field.
+through the oracle driver and compares field by field. First it checks that
+the driver's protected pages still stop a read outside a field.
 
     oracle.py --driver PATH [--seed N] [--cases N] [--emulator=WORD ...]
 
@@ -325,6 +326,28 @@ def driver_failure(name, run, lines, answered):
     return "\n".join(report)
 
 
+def guard_pages_stop_reads(command):
+    """Whether the driver's protected pages still stop a read one byte past a
+    field and one byte before it: each such read must end the driver by the
+    fault, with its report naming the byte."""
+    failures = 0
+    length = 5
+    for offset, where in ((length, "byte 1 past the end of the field"),
+                          (-1, "byte 1 before the start of the field")):
+        line = f"RB {'00' * length} {offset}\n"
+        run = subprocess.run(command, input=line, capture_output=True, text=True, check=False)
+        faulted = run.returncode in (-signal.SIGSEGV, -signal.SIGBUS)
+        if not faulted or where not in run.stderr:
+            print(f"guard pages: reading the {where} was not stopped (status "
+                  f"{run.returncode}, output {run.stdout.strip()!r}, "
+                  f"error {run.stderr.strip()!r})", flush=True)
+            failures += 1
+    if not failures:
+        print("guard pages: a read past the end and one before the start of a field both fault",
+              flush=True)
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--driver", required=True)
@@ -339,7 +362,7 @@ def main():
     if options.emulator:
         print(f"driver run as: {' '.join(command)}", flush=True)
 
-    failures = 0
+    failures = guard_pages_stop_reads(command)
     for name, generate in SERVICES.items():
         started = time.monotonic()
         rng = random.Random(f"{seed}:{name}")

@@ -7,6 +7,7 @@
 //   AP <source> <destination>
 //   DB <dividend> <divisor> <quotient> <signed 0|1> <rounded 0|1>
 //   SR <operand> <result>
+//   RB <field> <offset>     (reads the byte at offset from the field's start)
 //
 // Fields are given as hex bytes in storage order; a destination's hex is its
 // content before the call, and its length is the field's length.
@@ -21,7 +22,9 @@
 // or changes an operand it only reads, prints "outside" instead of its
 // result, and one whose result depends on where its fields lie prints
 // "placement". Each result line is flushed as it is written, so that the
-// lines read before a fault tell which case was running.
+// lines read before a fault tell which case was running. RB calls no service:
+// it reads one byte outside its field on purpose (offset -1 or the field's
+// length), to show that the protected pages still stop such a read.
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -284,6 +287,9 @@ void CallDivideBinary(const Field* f, const int* n) {
 void CallSquareRoot(const Field* f, const int*) {
   benchmk::fields::SquareRoot(f[0].bytes, f[1].bytes);
 }
+void ReadByte(const Field* f, const int* n) {
+  [[maybe_unused]] const Byte read = *static_cast<const volatile Byte*>(f[0].bytes + n[0]);
+}
 
 // The kinds of case: their fields (the last one is the field written, the
 // others are only read), how many numbers follow them, and the call.
@@ -302,6 +308,7 @@ const Kind kKinds[] = {
     {"AP", 2, {"source", "destination"}, 0, CallAddPacked},
     {"DB", 3, {"dividend", "divisor", "quotient"}, 2, CallDivideBinary},
     {"SR", 2, {"operand", "result"}, 0, CallSquareRoot},
+    {"RB", 1, {"field"}, 1, ReadByte},
 };
 
 struct Case {
