@@ -1,7 +1,5 @@
 #include "platform/clock.h"
 
-#include <time.h>
-
 namespace benchmk::platform {
 
 namespace {
@@ -13,19 +11,7 @@ std::int64_t utc_offset = 0;
 
 }  // namespace
 
-RealTime ReadRealTime() {
-  struct timespec now {};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  return {static_cast<std::int64_t>(now.tv_sec), static_cast<std::int64_t>(now.tv_nsec)};
-}
-
-void FixUtcOffset() {
-  // The C library reads the zone setting here, and only here.
-  ::tzset();
-  const auto now = static_cast<time_t>(Current().read_real_time().seconds);
-  struct tm local {};
-  utc_offset = ::localtime_r(&now, &local) != nullptr ? local.tm_gmtoff : 0;
-}
+void FixUtcOffset() { utc_offset = UtcOffsetAt(Current().read_real_time().seconds); }
 
 ClockReading ReadClock() { return TimeOfDayAt(Current().read_real_time(), utc_offset); }
 

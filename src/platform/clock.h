@@ -20,6 +20,10 @@ RealTime ReadRealTime();
 // and keeps it for every later ReadClock.
 void FixUtcOffset();
 
+// The UTC offset, in seconds east, of the system's zone at `seconds` since the
+// epoch: the zone setting is read by this call.
+std::int64_t UtcOffsetAt(std::int64_t seconds);
+
 // The time of day of the table's read_real_time at the kept UTC offset.
 ClockReading ReadClock();
 

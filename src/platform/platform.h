@@ -35,7 +35,7 @@ struct RealTime {
 // Outcome of one write call: bytes accepted, or the error number the system gave.
 struct WriteResult {
   long written;  // -1 on failure
-  int error;     // errno when written is -1, else 0
+  int error;     // when written is -1 an errno value (Windows: the error's counterpart), else 0
 };
 
 // Where the program's own machine code lies: addresses from begin up to, not
@@ -49,7 +49,8 @@ struct CodeRange {
 using SignalRoutine = void (*)(int signal);
 
 struct Services {
-  // One write(2) of the bytes to the handle; no retry, no buffering.
+  // One write of the bytes to the handle (write(2); WriteFile on the raw
+  // handle on Windows); no retry, no buffering, no translation of line ends.
   WriteResult (*write)(int handle, const void* bytes, std::size_t count);
   // Waits until the handle can take bytes again after a write that would have blocked.
   void (*await_writable)(int handle);
@@ -57,6 +58,10 @@ struct Services {
   bool (*is_terminal)(int handle);
   // The terminal's width in columns, or 0 when it cannot be learnt.
   int (*terminal_columns)(int handle);
+  // Whether the terminal moves the cursor to the next row as soon as a
+  // character fills the last column of a row (the Windows console), instead
+  // of leaving it there until the next character comes (deferred wrap).
+  bool (*wraps_at_last_column)(int handle);
   // The real-time clock.
   RealTime (*read_real_time)();
   // Looks up the UTC offset of the system's zone in force now, once, at start;

@@ -35,6 +35,9 @@ int TerminalColumns(int handle) {
   return size.ws_col;
 }
 
+// Terminals wrap deferred: the cursor stays in the last column after a full row.
+bool WrapsAtLastColumn(int /*handle*/) { return false; }
+
 void* ObtainBlock(std::size_t size) { return std::calloc(1, size); }
 
 int SystemMajorVersion() {
@@ -45,21 +48,14 @@ int SystemMajorVersion() {
 
 [[noreturn]] void ExitProcess(int status) { ::_exit(status); }
 
-constexpr Services kReal{WriteBytes,
-                         AwaitWritable,
-                         IsTerminal,
-                         TerminalColumns,
-                         ReadRealTime,
-                         FixUtcOffset,
-                         ReadClock,
-                         ObtainBlock,
-                         SystemMajorVersion,
-                         StackAreaSize,
-                         ProgramCode,
-                         IgnoreWriteSignals,
-                         CatchTerminationSignals,
-                         PutBackSignalActions,
-                         EndBySignal,
+constexpr Services kReal{WriteBytes,           AwaitWritable,
+                         IsTerminal,           TerminalColumns,
+                         WrapsAtLastColumn,    ReadRealTime,
+                         FixUtcOffset,         ReadClock,
+                         ObtainBlock,          SystemMajorVersion,
+                         StackAreaSize,        ProgramCode,
+                         IgnoreWriteSignals,   CatchTerminationSignals,
+                         PutBackSignalActions, EndBySignal,
                          ExitProcess};
 Services current = kReal;
 
