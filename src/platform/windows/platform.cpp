@@ -88,23 +88,25 @@ int SystemMajorVersion() {
 
 [[noreturn]] void EndProcess(int status) { ::ExitProcess(static_cast<UINT>(status)); }
 
-constexpr Services kReal{WriteBytes,
-                         AwaitWritable,
-                         IsTerminal,
-                         TerminalColumns,
-                         WrapsAtLastColumn,
-                         ReadRealTime,
-                         FixUtcOffset,
-                         ReadClock,
-                         ObtainBlock,
-                         SystemMajorVersion,
-                         StackAreaSize,
-                         ProgramCode,
-                         IgnoreWriteSignals,
-                         CatchTerminationSignals,
-                         PutBackSignalActions,
-                         EndBySignal,
-                         EndProcess};
+constexpr Services kReal{
+    .write = WriteBytes,
+    .await_writable = AwaitWritable,
+    .is_terminal = IsTerminal,
+    .terminal_columns = TerminalColumns,
+    .wraps_at_last_column = WrapsAtLastColumn,
+    .read_real_time = ReadRealTime,
+    .fix_utc_offset = FixUtcOffset,
+    .read_clock = ReadClock,
+    .obtain_block = ObtainBlock,
+    .system_major_version = SystemMajorVersion,
+    .stack_area_size = StackAreaSize,
+    .program_code = ProgramCode,
+    .ignore_write_signals = IgnoreWriteSignals,
+    .catch_termination_signals = CatchTerminationSignals,
+    .put_back_signal_actions = PutBackSignalActions,
+    .end_by_signal = EndBySignal,
+    .exit_process = EndProcess,
+};
 Services current = kReal;
 
 }  // namespace
