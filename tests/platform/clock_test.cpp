@@ -74,9 +74,13 @@ std::string SecondsColumns(const std::string& report) {
 // Every stretch of these runs is a quarter of a second long; the zone's
 // offset changes by an hour in the middle of the run and moves none of them.
 TEST(RealClock, AChangeOfUtcOffsetDuringTheRunMovesNoStretch) {
+#ifndef _WIN32
   const char* saved = std::getenv("TZ");
   const std::string kept = saved != nullptr ? saved : "";
   ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);  // central Europe, with summer time
+#endif
+  // Windows takes the zone from the system's settings, not from TZ: the runs
+  // there are in the machine's zone, which may have no summer time.
   std::string expected;
   for (int test = 1; test <= 13; ++test) expected += test == 11 ? "   0,25|" : "   0,00|";
   for (const char* scenario : {"summer-time-starts", "summer-time-ends"}) {
@@ -84,11 +88,13 @@ TEST(RealClock, AChangeOfUtcOffsetDuringTheRunMovesNoStretch) {
     EXPECT_EQ(outcome.status, 0) << scenario;
     EXPECT_EQ(SecondsColumns(outcome.standard_output), expected) << scenario;
   }
+#ifndef _WIN32
   if (saved != nullptr) {
     ::setenv("TZ", kept.c_str(), 1);
   } else {
     ::unsetenv("TZ");
   }
+#endif
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 // output and standard error.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -36,6 +40,13 @@ ProcessOptions ReaderGone() {
   return options;
 }
 
+ProcessOptions ReadOnlyOutput(const std::string& path) {
+  ProcessOptions options = OutputTo(path);
+  options.output_read_only = true;
+  return options;
+}
+
+#ifndef _WIN32
 ProcessOptions SignalAfter(int signal, int delay_ms, std::vector<int> ignored = {}) {
   ProcessOptions options;
   options.send_signal = signal;
@@ -72,6 +83,7 @@ int ConnectionResetByPeer() {
   ::poll(&reset, 1, 1000);  // the reset has arrived once the near end reports it
   return near_end;
 }
+#endif
 
 int LineCount(const std::string& text) {
   int lines = 0;
@@ -104,14 +116,15 @@ TEST(RunEnding, OutputThatCannotBeWrittenEndsWithTwoUnlessSomethingWeightierEnde
     int status;
     bool report_on_standard_error;
   };
-  const std::string limited_file = ::testing::TempDir() + "benchmk-file-size-limit";
-  ProcessOptions reset_connection;
-  reset_connection.output_descriptor = ConnectionResetByPeer();
-  const std::vector<Case> cases = {
-      {"disk full", testing::ProgramPath(), {}, OutputTo("/dev/full"), 2, false},
-      {"file-size limit", testing::ProgramPath(), {}, FileSizeLimit(limited_file, 1000), 2, false},
+  const std::string read_only_file = ::testing::TempDir() + "benchmk-read-only";
+  std::vector<Case> cases = {
+      {"output open for reading only",
+       testing::ProgramPath(),
+       {},
+       ReadOnlyOutput(read_only_file),
+       2,
+       false},
       {"reader gone", testing::ProgramPath(), {}, ReaderGone(), 0, false},
-      {"connection reset", testing::ProgramPath(), {}, reset_connection, 0, false},
       {"I/O error", SeamedPath(), {"failing-output"}, {}, 2, false},
       {"then a failed self-check",
        SeamedPath(),
@@ -121,14 +134,28 @@ TEST(RunEnding, OutputThatCannotBeWrittenEndsWithTwoUnlessSomethingWeightierEnde
        false},
       {"then a run-time error", SeamedPath(), {"failing-output-then-error"}, {}, 99, true},
   };
+#ifndef _WIN32
+  // A full disk, the file-size limit and a reset connection, as POSIX systems
+  // give them (on Windows see the write errors of the platform layer).
+  const std::string limited_file = ::testing::TempDir() + "benchmk-file-size-limit";
+  ProcessOptions reset_connection;
+  reset_connection.output_descriptor = ConnectionResetByPeer();
+  cases.push_back({"disk full", testing::ProgramPath(), {}, OutputTo("/dev/full"), 2, false});
+  cases.push_back(
+      {"file-size limit", testing::ProgramPath(), {}, FileSizeLimit(limited_file, 1000), 2, false});
+  cases.push_back({"connection reset", testing::ProgramPath(), {}, reset_connection, 0, false});
+#endif
   for (const Case& c : cases) {
     const ProcessOutcome outcome = RunProcess(c.program, c.arguments, c.options);
     EXPECT_TRUE(outcome.exited) << c.what;
     EXPECT_EQ(outcome.status, c.status) << c.what;
     EXPECT_EQ(outcome.standard_error.empty(), !c.report_on_standard_error) << c.what;
   }
+  std::remove(read_only_file.c_str());
+#ifndef _WIN32
   ::close(reset_connection.output_descriptor);
   std::remove(limited_file.c_str());
+#endif
 }
 
 TEST(RunEnding, WritesCutShortStillDeliverTheWholeReport) {
@@ -138,6 +165,7 @@ TEST(RunEnding, WritesCutShortStillDeliverTheWholeReport) {
   EXPECT_EQ(outcome.standard_output, FixedClockReport());
 }
 
+#ifndef _WIN32
 TEST(RunEnding, SignalFromOutsideEndsTheRunByThatSignalWritingNothingMore) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     const ProcessOutcome outcome =
@@ -160,6 +188,7 @@ TEST(RunEnding, SignalTheCallerIgnoresDoesNotEndTheRun) {
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.standard_output, FixedClockReport());
 }
+#endif
 
 TEST(RunEnding, ArgumentsChangeNothing) {
   const std::vector<std::vector<std::string>> argument_sets = {
