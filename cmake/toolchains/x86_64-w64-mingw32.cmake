@@ -22,10 +22,16 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# wine64 with a prefix of its own in the build tree, so that nothing is
-# written to the home folder; no debug channels, and no offer to install the
-# .NET and HTML engines, which a console program does not use.
+# wine64 with a prefix of its own in the build tree, and a home folder there
+# too: wine puts desktop menus and file types under HOME and the XDG folders
+# when it sets a prefix up, and nothing may be written to the user's. No
+# debug channels, no menu builder, and no offer to install the .NET and HTML
+# engines, which a console program does not use.
 find_program(BENCHMK_WINE NAMES wine64 wine PATHS /usr/lib/wine REQUIRED)
+set(_benchmk_wine_home ${CMAKE_BINARY_DIR}/wine-home)
+file(MAKE_DIRECTORY ${_benchmk_wine_home})
 set(CMAKE_CROSSCOMPILING_EMULATOR
-    /usr/bin/env WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix WINEDEBUG=-all
-    WINEDLLOVERRIDES=mscoree,mshtml= ${BENCHMK_WINE})
+    /usr/bin/env WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix HOME=${_benchmk_wine_home}
+    XDG_CONFIG_HOME=${_benchmk_wine_home}/.config XDG_DATA_HOME=${_benchmk_wine_home}/.local/share
+    XDG_CACHE_HOME=${_benchmk_wine_home}/.cache WINEDEBUG=-all
+    WINEDLLOVERRIDES=mscoree,mshtml=,winemenubuilder.exe=d ${BENCHMK_WINE})

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/program_memory.h"
 #include "platform/signal_actions.h"
+#include "platform/windows/write_errors.h"
 
 namespace benchmk::platform {
 
@@ -20,32 +21,13 @@ HANDLE StandardHandle(int handle) {
   return ::GetStdHandle(handle == kStandardError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
 }
 
-// The errno counterpart of a failed WriteFile: a pipe whose reader has gone
-// reads as EPIPE, a full disk as ENOSPC, a missing handle as EBADF.
-int ErrnoOf(DWORD error) {
-  switch (error) {
-    case ERROR_NO_DATA:
-    case ERROR_BROKEN_PIPE:
-      return EPIPE;
-    case ERROR_NETNAME_DELETED:
-      return ECONNRESET;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    case ERROR_INVALID_HANDLE:
-      return EBADF;
-    default:
-      return EIO;
-  }
-}
-
 WriteResult WriteBytes(int handle, const void* bytes, std::size_t count) {
   const HANDLE target = StandardHandle(handle);
   // WriteFile takes a 32-bit count; a longer run is completed by the caller.
   const auto wanted = static_cast<DWORD>(count < MAXDWORD ? count : MAXDWORD);
   DWORD written = 0;
   if (::WriteFile(target, bytes, wanted, &written, nullptr) == 0) {
-    return {-1, ErrnoOf(::GetLastError())};
+    return {-1, ErrnoOfWriteError(::GetLastError())};
   }
   // A pipe in the old non-blocking mode accepts nothing while it is full.
   if (written == 0 && wanted > 0 && ::GetFileType(target) == FILE_TYPE_PIPE) return {-1, EAGAIN};

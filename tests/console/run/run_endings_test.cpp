@@ -188,6 +188,39 @@ TEST(RunEnding, SignalTheCallerIgnoresDoesNotEndTheRun) {
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.standard_output, FixedClockReport());
 }
+#else
+// Windows has no signals: a console control event (Ctrl-C, Ctrl-Break, the
+// console window closed) ends the run with the status the system's own
+// handler gives, STATUS_CONTROL_C_EXIT, and nothing more is written.
+TEST(RunEnding, ConsoleEventEndsTheRunAsTheSystemDoesWritingNothingMore) {
+  for (const char* scenario : {"ctrl-c-event", "ctrl-break-event", "close-event"}) {
+    const ProcessOutcome outcome = RunProcess(SeamedPath(), {scenario});
+    EXPECT_TRUE(outcome.exited) << scenario;
+    EXPECT_EQ(static_cast<DWORD>(outcome.status), static_cast<DWORD>(STATUS_CONTROL_C_EXIT))
+        << scenario;
+    EXPECT_EQ(outcome.standard_error, "") << scenario;
+    EXPECT_FALSE(outcome.standard_output.empty()) << "the run had begun, " << scenario;
+    EXPECT_LT(outcome.standard_output.size(), FixedClockReport().size()) << scenario;
+    EXPECT_EQ(
+        FixedClockReport().compare(0, outcome.standard_output.size(), outcome.standard_output), 0)
+        << "only lines of the report, " << scenario;
+  }
+}
+
+TEST(RunEnding, CtrlCTheCallerIgnoresDoesNotEndTheRun) {
+  const ProcessOutcome outcome = RunProcess(SeamedPath(), {"ctrl-c-event-ignored"});
+  EXPECT_TRUE(outcome.exited);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.standard_output, FixedClockReport());
+}
+
+// What POSIX systems give as signals and errno values, the Windows platform
+// layer learns from WriteFile's errors.
+TEST(RunEnding, SignalsFullDisksAndResetConnectionsArePosixCases) {
+  GTEST_SKIP() << "no signals, /dev/full, file-size limit or socket as standard output on "
+                  "Windows: the console events above, the closed pipe and the read-only handle "
+                  "stand in, and the write errors' mapping has its own test";
+}
 #endif
 
 TEST(RunEnding, ArgumentsChangeNothing) {
