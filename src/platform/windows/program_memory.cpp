@@ -15,7 +15,7 @@ namespace {
 
 // The bottom of the stack area that the program may not use: the guard page
 // and the pages the system keeps for handling a stack overflow.
-constexpr std::size_t kGuardedBottom = 16 * 1024;
+constexpr std::size_t kGuardedBottom = std::size_t{16} * 1024;
 
 }  // namespace
 
