@@ -17,6 +17,17 @@
 set(BENCHMK_TEST_EMULATOR "")
 if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
   set(BENCHMK_TEST_EMULATOR ${CMAKE_CROSSCOMPILING_EMULATOR})
+  # An emulator named bare is found on PATH when the tests run, by ctest and
+  # by the tests themselves (tests/support/program_search.h); say now when it
+  # is not there.
+  list(GET BENCHMK_TEST_EMULATOR 0 _benchmk_emulator)
+  if(NOT _benchmk_emulator MATCHES "/")
+    find_program(_benchmk_emulator_path ${_benchmk_emulator} NO_CACHE NO_CMAKE_FIND_ROOT_PATH)
+    if(NOT _benchmk_emulator_path)
+      message(WARNING "The emulator ${_benchmk_emulator} is not on PATH: the tests cannot run "
+                      "the programs (Debian: apt-get install qemu-user)")
+    endif()
+  endif()
 endif()
 
 list(JOIN BENCHMK_TEST_EMULATOR "\\;" _benchmk_emulator_words)

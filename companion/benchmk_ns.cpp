@@ -20,7 +20,7 @@
 #include <string>
 
 #include "driver/repetition.h"
-#include "driver/test_table.h"
+#include "driver/test_cases.h"
 
 namespace {
 

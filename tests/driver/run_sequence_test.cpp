@@ -33,7 +33,7 @@ constexpr const char* kSteppingReport =
 // Test k's stamps are readings 3k-2, 3k-1 and 3k (test 11 reads only two), so
 // its net time is (3k-1)^2 - (3k)^2 hundredths; test 11 shows 32^2 = 1024.
 TEST(RunSequence, ReportFromHeaderToTestThirteenReadsTheClockThirtyEightTimes) {
-  const auto outcome = testing::RunProcess(testing::SeamedPath(), {"stepping-clock"});
+  const auto outcome = test_support::RunProcess(test_support::SeamedPath(), {"stepping-clock"});
   EXPECT_EQ(outcome.standard_output, kSteppingReport);
   EXPECT_EQ(outcome.standard_error, "clock reads: 38\n");
   EXPECT_TRUE(outcome.exited);
@@ -41,7 +41,7 @@ TEST(RunSequence, ReportFromHeaderToTestThirteenReadsTheClockThirtyEightTimes) {
 }
 
 TEST(RunSequence, TestAcrossMidnightShowsItsTrueTime) {
-  const auto outcome = testing::RunProcess(testing::SeamedPath(), {"midnight-clock"});
+  const auto outcome = test_support::RunProcess(test_support::SeamedPath(), {"midnight-clock"});
   EXPECT_EQ(outcome.standard_output, kSteppingReport);
   EXPECT_EQ(outcome.status, 0);
 }

@@ -9,9 +9,9 @@
 namespace benchmk::fields {
 namespace {
 
-using testing::Bytes;
-using testing::Hex;
-using testing::HexOf;
+using test_support::Bytes;
+using test_support::Hex;
+using test_support::HexOf;
 
 struct AddCase {
   const char* source;

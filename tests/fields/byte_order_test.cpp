@@ -16,9 +16,9 @@
 namespace benchmk::fields {
 namespace {
 
-using testing::Bytes;
-using testing::Hex;
-using testing::HexOf;
+using test_support::Bytes;
+using test_support::Hex;
+using test_support::HexOf;
 
 TEST(ByteOrder, IntegersAreReadAndWrittenInTheStatedOrder) {
   const Bytes bytes = Hex("01 23 45 67 89 AB CD EF");

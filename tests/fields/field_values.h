@@ -8,7 +8,7 @@
 
 #include "fields/representations.h"
 
-namespace benchmk::fields::testing {
+namespace benchmk::fields::test_support {
 
 using Bytes = std::vector<Byte>;
 
@@ -63,4 +63,4 @@ inline std::string HexOf(const Bytes& bytes) {
   return text;
 }
 
-}  // namespace benchmk::fields::testing
+}  // namespace benchmk::fields::test_support

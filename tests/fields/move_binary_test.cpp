@@ -8,9 +8,9 @@
 namespace benchmk::fields {
 namespace {
 
-using testing::Binary;
-using testing::Bytes;
-using testing::HexOf;
+using test_support::Binary;
+using test_support::Bytes;
+using test_support::HexOf;
 
 struct MoveCase {
   const char* source;

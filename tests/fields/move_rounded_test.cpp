@@ -10,9 +10,9 @@
 namespace benchmk::fields {
 namespace {
 
-using testing::Binary;
-using testing::Bytes;
-using testing::HexOf;
+using test_support::Binary;
+using test_support::Bytes;
+using test_support::HexOf;
 
 struct RoundCase {
   const char* source;
@@ -111,8 +111,8 @@ TEST(MoveRounded, ExactHalvesRoundAwayFromZeroAndOneLessRoundsBack) {
 TEST(MoveRoundedDeathTest, ShortStackEndsTheRunWithRunTimeError18) {
   const Bytes source = Binary("80,000,000,000,000,000,076", 16);
   Bytes destination = Binary("1234", 2);
-  testing::ExpectStackExhausted([&] { MoveRounded(source.data(), 16, destination.data(), 2, 19); },
-                                destination);
+  test_support::ExpectStackExhausted(
+      [&] { MoveRounded(source.data(), 16, destination.data(), 2, 19); }, destination);
 }
 
 }  // namespace

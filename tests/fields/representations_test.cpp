@@ -8,8 +8,8 @@
 namespace benchmk::fields {
 namespace {
 
-using testing::Bytes;
-using testing::Hex;
+using test_support::Bytes;
+using test_support::Hex;
 
 TEST(Representations, BinaryFieldsAreLeastSignificantByteFirstInTwosComplement) {
   Halfword minus_one{};

@@ -10,9 +10,9 @@
 namespace benchmk::fields {
 namespace {
 
-using testing::Binary;
-using testing::Bytes;
-using testing::HexOf;
+using test_support::Binary;
+using test_support::Bytes;
+using test_support::HexOf;
 
 struct RootCase {
   const char* operand;  // 19 implied places
@@ -87,7 +87,7 @@ TEST(SquareRoot, RoundedRootIsTheTrueRootRounded) {
 TEST(SquareRootDeathTest, ShortStackEndsTheRunWithRunTimeError18) {
   const Bytes operand = Binary("640,000,000,000,000,000,000", 16);
   Bytes result(16, 0xEE);
-  testing::ExpectStackExhausted([&] { SquareRoot(operand.data(), result.data()); }, result);
+  test_support::ExpectStackExhausted([&] { SquareRoot(operand.data(), result.data()); }, result);
 }
 
 }  // namespace

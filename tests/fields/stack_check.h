@@ -14,7 +14,7 @@
 #include "platform/platform.h"
 #include "support/captured_line_end.h"
 
-namespace benchmk::fields::testing {
+namespace benchmk::fields::test_support {
 
 // The field under watch in the child process, and the bytes it must keep.
 inline std::span<const std::uint8_t> watched_field;
@@ -34,7 +34,7 @@ inline std::vector<std::uint8_t> watched_bytes;
 // state starts fresh) with the stack limit 256 bytes below this frame.
 template <typename Call>
 void ExpectStackExhausted(Call call, std::span<const std::uint8_t> field) {
-  const std::string& kEnd = benchmk::testing::kCapturedLineEnd;
+  const std::string& kEnd = benchmk::test_support::kCapturedLineEnd;
   EXPECT_EXIT(
       {
         watched_field = field;
@@ -49,4 +49,4 @@ void ExpectStackExhausted(Call call, std::span<const std::uint8_t> field) {
           kEnd + "field untouched\n$");
 }
 
-}  // namespace benchmk::fields::testing
+}  // namespace benchmk::fields::test_support

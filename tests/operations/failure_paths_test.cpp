@@ -46,7 +46,8 @@ TEST(FailurePaths, AFailedCheckWritesItsLinesAndEndsTheRunWithStatusOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scenario);
-    const auto outcome = testing::RunProcess(testing::SeamedPath(), {std::string(c.scenario)});
+    const auto outcome =
+        test_support::RunProcess(test_support::SeamedPath(), {std::string(c.scenario)});
     EXPECT_TRUE(outcome.exited);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.standard_error, "");
@@ -65,7 +66,7 @@ TEST(FailurePaths, AFailedCheckWritesItsLinesAndEndsTheRunWithStatusOne) {
 
 // The same program without a planted result passes all three checks.
 TEST(FailurePaths, NoneOnACorrectRun) {
-  const auto outcome = testing::RunProcess(testing::SeamedPath(), {"plain"});
+  const auto outcome = test_support::RunProcess(test_support::SeamedPath(), {"plain"});
   EXPECT_EQ(outcome.status, 0);
   const auto lines = Lines(outcome.standard_output);
   ASSERT_EQ(lines.size(), 18u);

@@ -16,7 +16,7 @@
 namespace benchmk::operations {
 namespace {
 
-using namespace testing;
+using namespace test_support;
 
 // Bytes of one field, from an offset, that a call must leave.
 struct Write {

@@ -18,7 +18,7 @@ namespace {
 
 using fields::LoadBinary;
 using fields::StoreBinary;
-using namespace testing;
+using namespace test_support;
 
 // Each call sets its field before adding to it, so nothing grows from call to call.
 TEST(RepeatedCalls, LeaveTheSameAsOneCall) {

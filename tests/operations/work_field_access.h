@@ -10,7 +10,7 @@
 
 #include "operations/work_fields.h"
 
-namespace benchmk::operations::testing {
+namespace benchmk::operations::test_support {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -87,4 +87,4 @@ class WorkFieldsRestorer {
   std::vector<Bytes> saved_;
 };
 
-}  // namespace benchmk::operations::testing
+}  // namespace benchmk::operations::test_support

@@ -84,7 +84,8 @@ TEST(RealClock, AChangeOfUtcOffsetDuringTheRunMovesNoStretch) {
   std::string expected;
   for (int test = 1; test <= 13; ++test) expected += test == 11 ? "   0,25|" : "   0,00|";
   for (const char* scenario : {"summer-time-starts", "summer-time-ends"}) {
-    const testing::ProcessOutcome outcome = testing::RunProcess(testing::SeamedPath(), {scenario});
+    const test_support::ProcessOutcome outcome =
+        test_support::RunProcess(test_support::SeamedPath(), {scenario});
     EXPECT_EQ(outcome.status, 0) << scenario;
     EXPECT_EQ(SecondsColumns(outcome.standard_output), expected) << scenario;
   }

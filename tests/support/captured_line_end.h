@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace benchmk::testing {
+namespace benchmk::test_support {
 
 #ifdef _WIN32
 inline const std::string kCapturedLineEnd = "\n";
@@ -13,4 +13,4 @@ inline const std::string kCapturedLineEnd = "\n";
 inline const std::string kCapturedLineEnd = "\r\n";
 #endif
 
-}  // namespace benchmk::testing
+}  // namespace benchmk::test_support

@@ -3,7 +3,7 @@
 // so that no test sees what an earlier one left.
 #pragma once
 
-namespace benchmk::testing {
+namespace benchmk::test_support {
 
 template <typename T>
 class Restored {
@@ -18,4 +18,4 @@ class Restored {
   T saved_;
 };
 
-}  // namespace benchmk::testing
+}  // namespace benchmk::test_support

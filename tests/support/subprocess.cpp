@@ -14,9 +14,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <string_view>
 
-namespace benchmk::testing {
+#include "support/program_search.h"
+
+namespace benchmk::test_support {
 
 namespace {
 
@@ -45,6 +48,12 @@ std::vector<std::string> TargetEmulator() {
     if (end > at) words.emplace_back(list.substr(at, end - at));
     at = end + 1;
   }
+  // A toolchain file may name the emulator bare (qemu-aarch64): found on the
+  // PATH the tests run with, as ctest finds it for the tests it starts.
+  if (!words.empty()) {
+    const char* search_path = std::getenv("PATH");
+    words.front() = FindProgram(words.front(), search_path != nullptr ? search_path : "");
+  }
   return words;
 }
 
@@ -68,6 +77,7 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
   command.push_back(program);
   command.insert(command.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(command.size() + 1);
   for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);
   std::vector<std::string> added = options.added_environment;
@@ -76,6 +86,7 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
   for (std::string& entry : added) environment.push_back(entry.data());
   environment.push_back(nullptr);
 
+  const std::string cannot_start = "cannot start " + command.front() + "\n";
   const pid_t child = ::fork();
   if (child == 0) {
     if (options.output_descriptor >= 0) {
@@ -103,6 +114,9 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
       ::setrlimit(RLIMIT_FSIZE, &file_size);
     }
     ::execve(argv[0], argv.data(), environment.data());
+    // Not started: say which program, for the test's message.
+    const ssize_t written = ::write(2, cannot_start.data(), cannot_start.size());
+    static_cast<void>(written);
     ::_exit(127);
   }
 
@@ -151,6 +165,6 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
   return outcome;
 }
 
-}  // namespace benchmk::testing
+}  // namespace benchmk::test_support
 
 #endif  // _WIN32

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace benchmk::testing {
+namespace benchmk::test_support {
 
 struct ProcessOutcome {
   std::string standard_output;
@@ -55,7 +55,8 @@ inline std::string SeamedPath() { return BENCHMK_SEAMED; }
 
 // The command words ahead of a program built for another machine: the
 // emulator and its arguments that the build names (BENCHMK_EMULATOR, the
-// words separated by ';'); none in a native build.
+// words separated by ';'), an emulator named bare found on PATH as ctest
+// finds it; none in a native build.
 std::vector<std::string> TargetEmulator();
 
-}  // namespace benchmk::testing
+}  // namespace benchmk::test_support

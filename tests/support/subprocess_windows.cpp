@@ -9,7 +9,7 @@
 #include <cstring>
 #include <thread>
 
-namespace benchmk::testing {
+namespace benchmk::test_support {
 
 namespace {
 
@@ -127,6 +127,6 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
   return outcome;
 }
 
-}  // namespace benchmk::testing
+}  // namespace benchmk::test_support
 
 #endif  // _WIN32

@@ -63,8 +63,8 @@ class ConsoleTest : public ::testing::Test {
     return all;
   }
 
-  testing::Restored<platform::Services> services_{platform::Current()};
-  testing::Restored<ExitStatus> status_{ReturnCode};
+  test_support::Restored<platform::Services> services_{platform::Current()};
+  test_support::Restored<ExitStatus> status_{ReturnCode};
 };
 
 TEST_F(ConsoleTest, StreamWritesEachItemOnceThenTheLineEnd) {

@@ -23,10 +23,10 @@
 namespace benchmk {
 namespace {
 
-using testing::ProcessOptions;
-using testing::ProcessOutcome;
-using testing::RunProcess;
-using testing::SeamedPath;
+using test_support::ProcessOptions;
+using test_support::ProcessOutcome;
+using test_support::RunProcess;
+using test_support::SeamedPath;
 
 ProcessOptions OutputTo(const std::string& path) {
   ProcessOptions options;
@@ -98,7 +98,7 @@ const std::string& FixedClockReport() {
 }
 
 TEST(RunEnding, CompleteRunWritesEighteenLinesAndEndsWithZero) {
-  const ProcessOutcome outcome = RunProcess(testing::ProgramPath(), {});
+  const ProcessOutcome outcome = RunProcess(test_support::ProgramPath(), {});
   EXPECT_TRUE(outcome.exited);
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.standard_error, "");
@@ -119,12 +119,12 @@ TEST(RunEnding, OutputThatCannotBeWrittenEndsWithTwoUnlessSomethingWeightierEnde
   const std::string read_only_file = ::testing::TempDir() + "benchmk-read-only";
   std::vector<Case> cases = {
       {"output open for reading only",
-       testing::ProgramPath(),
+       test_support::ProgramPath(),
        {},
        ReadOnlyOutput(read_only_file),
        2,
        false},
-      {"reader gone", testing::ProgramPath(), {}, ReaderGone(), 0, false},
+      {"reader gone", test_support::ProgramPath(), {}, ReaderGone(), 0, false},
       {"I/O error", SeamedPath(), {"failing-output"}, {}, 2, false},
       {"then a failed self-check",
        SeamedPath(),
@@ -140,10 +140,15 @@ TEST(RunEnding, OutputThatCannotBeWrittenEndsWithTwoUnlessSomethingWeightierEnde
   const std::string limited_file = ::testing::TempDir() + "benchmk-file-size-limit";
   ProcessOptions reset_connection;
   reset_connection.output_descriptor = ConnectionResetByPeer();
-  cases.push_back({"disk full", testing::ProgramPath(), {}, OutputTo("/dev/full"), 2, false});
+  cases.push_back({"disk full", test_support::ProgramPath(), {}, OutputTo("/dev/full"), 2, false});
+  cases.push_back({"file-size limit",
+                   test_support::ProgramPath(),
+                   {},
+                   FileSizeLimit(limited_file, 1000),
+                   2,
+                   false});
   cases.push_back(
-      {"file-size limit", testing::ProgramPath(), {}, FileSizeLimit(limited_file, 1000), 2, false});
-  cases.push_back({"connection reset", testing::ProgramPath(), {}, reset_connection, 0, false});
+      {"connection reset", test_support::ProgramPath(), {}, reset_connection, 0, false});
 #endif
   for (const Case& c : cases) {
     const ProcessOutcome outcome = RunProcess(c.program, c.arguments, c.options);

@@ -15,9 +15,9 @@
 namespace benchmk {
 namespace {
 
-using testing::ProcessOutcome;
-using testing::RunProcess;
-using testing::SeamedPath;
+using test_support::ProcessOutcome;
+using test_support::RunProcess;
+using test_support::SeamedPath;
 
 constexpr const char* kLocationPrefix = "\r\n         Error detected at offset ";
 
@@ -175,6 +175,8 @@ TEST(RunTimeError, ReportsOnStandardErrorOnlyAndEndsWith99) {
                             [](const std::string& mnemonic) {
                               return mnemonic.rfind("call", 0) == 0 ||
                                      mnemonic.rfind("bl", 0) == 0 ||
+                                     mnemonic.rfind("bctrl", 0) == 0 ||
+                                     mnemonic.rfind("jal", 0) == 0 ||
                                      mnemonic.rfind("bas", 0) == 0 ||
                                      mnemonic.rfind("bras", 0) == 0;
                             }))

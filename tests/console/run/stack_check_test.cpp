@@ -26,10 +26,10 @@ namespace {
 }
 
 const std::string kStackExhausted =
-    testing::kCapturedLineEnd + "TMX0018: Stack exhausted" + testing::kCapturedLineEnd;
+    test_support::kCapturedLineEnd + "TMX0018: Stack exhausted" + test_support::kCapturedLineEnd;
 
 TEST(StackCheckDeathTest, ServicesKeepTheReserveFreeAndEntryNeedsMoreThan1024) {
-  const testing::Restored<std::uintptr_t> limit(platform::stack_limit);
+  const test_support::Restored<std::uintptr_t> limit(platform::stack_limit);
   struct Case {
     std::size_t working;  // 0: the entry check
     std::uintptr_t left;
@@ -64,7 +64,7 @@ TEST(StackCheckDeathTest, ServicesKeepTheReserveFreeAndEntryNeedsMoreThan1024) {
 }
 
 TEST(StackCheck, SpaceLeftShrinksAsTheStackGrows) {
-  const testing::Restored<std::uintptr_t> limit(platform::stack_limit);
+  const test_support::Restored<std::uintptr_t> limit(platform::stack_limit);
   platform::RecordStackLimit(__builtin_frame_address(0), 0, nullptr);
   const std::uintptr_t here = StackSpaceLeft();
   const std::uintptr_t deeper = SpaceLeftBelow(16);
@@ -82,13 +82,13 @@ TEST(StackLimit, TheStackIsUsableDownToTheRecordedLimit) {
     std::size_t length;  // bytes of each
   };
   for (const Case c : {Case{0, 0}, Case{1, 5'000}, Case{1, 100'000}, Case{8, 100'000}}) {
-    testing::ProcessOptions options;
+    test_support::ProcessOptions options;
     for (int i = 0; i < c.variables; ++i) {
       options.added_environment.push_back("BENCHMK_FILL" + std::to_string(i) + "=" +
                                           std::string(c.length, 'x'));
     }
-    const testing::ProcessOutcome outcome =
-        testing::RunProcess(testing::SeamedPath(), {"stack-to-limit"}, options);
+    const test_support::ProcessOutcome outcome =
+        test_support::RunProcess(test_support::SeamedPath(), {"stack-to-limit"}, options);
     EXPECT_TRUE(outcome.exited) << c.variables << " x " << c.length << ": signal "
                                 << outcome.signal;
     EXPECT_EQ(outcome.status, 0) << c.variables << " x " << c.length;

@@ -20,7 +20,7 @@ WriteResult FailingWrite(int, const void*, std::size_t) {
 }
 
 TEST(WindowsWriteErrors, ReaderGoneIsNoFaultAndEveryOtherFailureIs) {
-  const testing::Restored<Services> table(Current());
+  const test_support::Restored<Services> table(Current());
   Current().write = FailingWrite;
   struct Case {
     DWORD error;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "console/run/run_control.h"
-#include "driver/run_speed_test.h"
+#include "driver/run_sequence.h"
 #include "scenario.h"
 
 namespace benchmk::seamed {

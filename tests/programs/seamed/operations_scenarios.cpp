@@ -70,7 +70,7 @@ void ReportField(std::string_view name, std::span<const std::uint8_t> bytes) {
 // then the three elements of the table that test 8 uses, by themselves.
 void ReportFieldsThenExit(int status) {
   using namespace operations;
-  for (const testing::WorkField& field : testing::AllWorkFields()) {
+  for (const test_support::WorkField& field : test_support::AllWorkFields()) {
     ReportField(field.name, field.bytes);
   }
   for (const auto& [name, row, column] :

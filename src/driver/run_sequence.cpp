@@ -1,4 +1,4 @@
-#include "driver/run_speed_test.h"
+#include "driver/run_sequence.h"
 
 #include <cstdint>
 #include <string_view>
@@ -7,7 +7,7 @@
 #include "console/run/run_control.h"
 #include "driver/repetition.h"
 #include "driver/result_line.h"
-#include "driver/test_table.h"
+#include "driver/test_cases.h"
 #include "driver/time_of_day.h"
 #include "fields/representations.h"
 #include "operations/work_fields.h"

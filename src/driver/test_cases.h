@@ -9,16 +9,18 @@
 
 namespace benchmk::driver {
 
+// A row names its fields ({.number = 1, .title = ...}); those it leaves out
+// are none.
 struct TestCase {
   int number;
   std::string_view title;
   // The count this test sets, or 0 to run with the count the previous test left.
   std::int32_t iterations;
-  Operation preparation;  // before T1; nullptr when there is none
-  Operation operation;
-  Operation reference;            // nullptr: no reference loop, T3 is a copy of T2
-  Operation check_between_loops;  // after T2, before the reference loop
-  Operation check_after_line;     // after the result line
+  Operation preparation = nullptr;  // before T1; nullptr when there is none
+  Operation operation = nullptr;
+  Operation reference = nullptr;            // nullptr: no reference loop, T3 is a copy of T2
+  Operation check_between_loops = nullptr;  // after T2, before the reference loop
+  Operation check_after_line = nullptr;     // after the result line
 };
 
 inline constexpr int kTestCount = 13;

@@ -1,4 +1,4 @@
-#include "driver/test_table.h"
+#include "driver/test_cases.h"
 
 #include <gtest/gtest.h>
 
