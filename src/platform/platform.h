@@ -83,13 +83,17 @@ struct Services {
   void (*ignore_write_signals)();
   // Has `routine` called when the process is ended from outside (SIGINT,
   // SIGTERM, SIGHUP); a signal that the starting process set to be ignored
-  // stays ignored. Keeps the actions it replaces.
+  // stays ignored. Keeps the actions it replaces. On Windows: a console
+  // control event (Ctrl-C, Ctrl-Break, the console closed, log-off,
+  // shut-down), whose number `routine` gets, on a thread the system starts.
   void (*catch_termination_signals)(SignalRoutine routine);
   // Puts back every signal action kept by the two entries above.
   // Async-signal-safe.
   void (*put_back_signal_actions)();
   // Ends the process by `signal` with its default action, so that the caller
-  // sees the status the system gives. Does not return. Async-signal-safe.
+  // sees the status the system gives (on Windows STATUS_CONTROL_C_EXIT, as the
+  // system's own handler of console events gives). Does not return.
+  // Async-signal-safe.
   void (*end_by_signal)(int signal);
   // Ends the process with the status. Does not return.
   void (*exit_process)(int status);
@@ -107,8 +111,9 @@ const Services& RealServices();
 extern std::uintptr_t stack_limit;
 
 // Records the stack limit: the top of the stack area lies at or above the
-// entry frame and the argument strings the system placed there; the area
-// reaches down by the stack_area_size() of the table in force.
+// entry frame and the argument strings the system placed there (on Windows
+// the system tells where the thread's stack area ends); the area reaches
+// down by the stack_area_size() of the table in force.
 void RecordStackLimit(const void* entry_frame, int argc, char** argv);
 
 }  // namespace benchmk::platform

@@ -10,7 +10,7 @@ namespace benchmk::test_support {
 struct ProcessOutcome {
   std::string standard_output;
   std::string standard_error;
-  bool exited = false;  // ended by exit with `status`
+  bool exited = false;  // ended by exit with `status` (always, on Windows)
   int status = -1;      // exit status when exited
   int signal = 0;       // ending signal when not exited
 };
