@@ -14,22 +14,29 @@ if(NOT CMAKE_CROSSCOMPILING)
   return()
 endif()
 
+# GoogleTest alone (no GoogleMock), built only for the tests and not
+# installed with the program. A function, so that the settings made for it
+# stay with it: it is not linked with link-time optimisation, which its old
+# policies would refuse with a warning.
+function(benchmk_add_target_gtest)
+  set(BUILD_GMOCK OFF CACHE BOOL "Build GoogleMock with GoogleTest" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "Install GoogleTest with the project" FORCE)
+  set(CMAKE_INTERPROCEDURAL_OPTIMIZATION OFF)
+  add_subdirectory(${BENCHMK_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/target-gtest EXCLUDE_FROM_ALL)
+  # Its sources and headers are the library's, not ours: our warnings stay
+  # out of them, as they do for an installed GoogleTest, also when the flags
+  # make warnings errors (g++ 12 warns of false overlaps in its string code).
+  foreach(target IN ITEMS gtest gtest_main)
+    target_compile_options(${target} PRIVATE -w)
+    get_target_property(includes ${target} INTERFACE_INCLUDE_DIRECTORIES)
+    set_target_properties(${target} PROPERTIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${includes}")
+  endforeach()
+endfunction()
+
 if(BENCHMK_TESTS)
   set(BENCHMK_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources built for the target")
   if(EXISTS ${BENCHMK_GTEST_SOURCE}/CMakeLists.txt)
-    # GoogleTest alone (no GoogleMock), built only for the tests and not
-    # installed with the program.
-    set(BUILD_GMOCK OFF CACHE BOOL "Build GoogleMock with GoogleTest" FORCE)
-    set(INSTALL_GTEST OFF CACHE BOOL "Install GoogleTest with the project" FORCE)
-    add_subdirectory(${BENCHMK_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/target-gtest EXCLUDE_FROM_ALL)
-    # Its headers are the library's, not ours: our warnings stay out of them,
-    # as they do for an installed GoogleTest in the system's include folder.
-    foreach(_benchmk_gtest_target IN ITEMS gtest gtest_main)
-      get_target_property(_benchmk_gtest_includes ${_benchmk_gtest_target}
-                          INTERFACE_INCLUDE_DIRECTORIES)
-      set_target_properties(${_benchmk_gtest_target} PROPERTIES
-        INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${_benchmk_gtest_includes}")
-    endforeach()
+    benchmk_add_target_gtest()
   elseif(BENCHMK_REQUIRE_TEST_LIBRARIES)
     message(FATAL_ERROR "No GoogleTest sources in ${BENCHMK_GTEST_SOURCE} to build for the "
                         "target (Debian: apt-get install googletest)")

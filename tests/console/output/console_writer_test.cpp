@@ -112,6 +112,7 @@ TEST_F(ConsoleTest, TerminalGetsASkippedRowAfterALineThatFillsWholeRows) {
     wraps_at_last_column = c.wraps;
     std::vector<std::string> texts;
     std::vector<ConsoleItem> items;
+    items.reserve(c.item_lengths.size());
     for (std::size_t length : c.item_lengths) texts.emplace_back(length, 'x');
     for (const std::string& text : texts) items.push_back(ConsoleItem::Text(text));
     ConsoleWriter console;

@@ -62,18 +62,21 @@ ProcessOptions FileSizeLimit(const std::string& path, long bytes) {
 }
 
 // A TCP connection on the loopback whose far end has reset it: a write to
-// the returned descriptor fails with ECONNRESET.
+// the returned descriptor fails with ECONNRESET. -1 when the loopback
+// refuses the connection.
 int ConnectionResetByPeer() {
   const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
-  ::bind(listener, reinterpret_cast<sockaddr*>(&address), length);
-  ::listen(listener, 1);
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  if (::bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      ::listen(listener, 1) != 0 ||
+      ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    return -1;
+  }
   const int near_end = ::socket(AF_INET, SOCK_STREAM, 0);
-  ::connect(near_end, reinterpret_cast<sockaddr*>(&address), length);
+  if (::connect(near_end, reinterpret_cast<sockaddr*>(&address), length) != 0) return -1;
   const int far_end = ::accept(listener, nullptr, nullptr);
   const linger abort_on_close{1, 0};
   ::setsockopt(far_end, SOL_SOCKET, SO_LINGER, &abort_on_close, sizeof abort_on_close);
@@ -140,6 +143,7 @@ TEST(RunEnding, OutputThatCannotBeWrittenEndsWithTwoUnlessSomethingWeightierEnde
   const std::string limited_file = ::testing::TempDir() + "benchmk-file-size-limit";
   ProcessOptions reset_connection;
   reset_connection.output_descriptor = ConnectionResetByPeer();
+  ASSERT_GE(reset_connection.output_descriptor, 0) << "no loopback connection";
   cases.push_back({"disk full", test_support::ProgramPath(), {}, OutputTo("/dev/full"), 2, false});
   cases.push_back({"file-size limit",
                    test_support::ProgramPath(),

@@ -68,7 +68,7 @@ TEST(StackCheck, SpaceLeftShrinksAsTheStackGrows) {
   platform::RecordStackLimit(__builtin_frame_address(0), 0, nullptr);
   const std::uintptr_t here = StackSpaceLeft();
   const std::uintptr_t deeper = SpaceLeftBelow(16);
-  EXPECT_GT(here, deeper + 16 * 4096);
+  EXPECT_GT(here, deeper + std::uintptr_t{16} * 4096);
   EXPECT_LE(here, platform::Current().stack_area_size());
 }
 
