@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace benchmk::test_support {
@@ -104,6 +105,7 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
   ::CloseHandle(out_write);
   ::CloseHandle(err_write);
   if (started == 0) {
+    outcome.standard_error = "CreateProcess failed: error " + std::to_string(::GetLastError());
     if (out_read != nullptr) ::CloseHandle(out_read);
     ::CloseHandle(err_read);
     return outcome;
