@@ -100,8 +100,14 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
   startup.hStdOutput = out_write;
   startup.hStdError = err_write;
   PROCESS_INFORMATION child{};
-  const BOOL started = ::CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr,
-                                        TRUE, 0, environment.data(), nullptr, &startup, &child);
+  // Under wine64 a child start was once lost in some fifteen runs of the
+  // suite: a start that fails is tried three times, and a last failure says why.
+  BOOL started = FALSE;
+  for (int attempt = 0; attempt < 3 && started == 0; ++attempt) {
+    if (attempt > 0) ::Sleep(100);
+    started = ::CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
+                               environment.data(), nullptr, &startup, &child);
+  }
   ::CloseHandle(out_write);
   ::CloseHandle(err_write);
   if (started == 0) {
