@@ -1,7 +1,5 @@
 #include "platform/clock.h"
 
-#include <time.h>
-
 #include <cstdint>
 #include <limits>
 
@@ -12,12 +10,6 @@ namespace {
 constexpr std::int64_t kSecondsPerDay = 86'400;
 
 }  // namespace
-
-RealTime ReadRealTime() {
-  struct timespec now {};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  return {static_cast<std::int64_t>(now.tv_sec), static_cast<std::int64_t>(now.tv_nsec)};
-}
 
 ClockReading ReadClock() { return ClockReadingAt(Current().read_real_time()); }
 

@@ -38,7 +38,7 @@ struct RealTime {
 // Outcome of one write call: bytes accepted, or the error number the system gave.
 struct WriteResult {
   long written;  // -1 on failure
-  int error;     // errno when written is -1, else 0
+  int error;     // when written is -1 an errno value (Windows: the error's counterpart), else 0
 };
 
 // Where the program's own machine code lies: addresses from begin up to, not
@@ -52,7 +52,8 @@ struct CodeRange {
 using SignalRoutine = void (*)(int signal);
 
 struct Services {
-  // One write(2) of the bytes to the handle; no retry, no buffering.
+  // One write of the bytes to the handle (write(2); WriteFile on the raw
+  // handle on Windows); no retry, no buffering, no translation of line ends.
   WriteResult (*write)(int handle, const void* bytes, std::size_t count);
   // Waits until the handle can take bytes again after a write that would have blocked.
   void (*await_writable)(int handle);
@@ -60,6 +61,10 @@ struct Services {
   bool (*is_terminal)(int handle);
   // The terminal's width in columns, or 0 when it cannot be learnt.
   int (*terminal_columns)(int handle);
+  // Whether the terminal moves the cursor to the next row as soon as a
+  // character fills the last column of a row (the Windows console), instead
+  // of leaving it there until the next character comes (deferred wrap).
+  bool (*wraps_at_last_column)(int handle);
   // The real-time clock.
   RealTime (*read_real_time)();
   // The clock's full reading: read_real_time as date and time of day in UTC.
@@ -79,13 +84,17 @@ struct Services {
   void (*ignore_write_signals)();
   // Has `routine` called when the process is ended from outside (SIGINT,
   // SIGTERM, SIGHUP); a signal that the starting process set to be ignored
-  // stays ignored. Keeps the actions it replaces.
+  // stays ignored. Keeps the actions it replaces. On Windows: a console
+  // control event (Ctrl-C, Ctrl-Break, the console closed, log-off,
+  // shut-down), whose number `routine` gets, on a thread the system starts.
   void (*catch_termination_signals)(SignalRoutine routine);
   // Puts back every signal action kept by the two entries above.
   // Async-signal-safe.
   void (*put_back_signal_actions)();
   // Ends the process by `signal` with its default action, so that the caller
-  // sees the status the system gives. Does not return. Async-signal-safe.
+  // sees the status the system gives (on Windows STATUS_CONTROL_C_EXIT, as the
+  // system's own handler of console events gives). Does not return.
+  // Async-signal-safe.
   void (*end_by_signal)(int signal);
   // Ends the process with the status. Does not return.
   void (*exit_process)(int status);
@@ -103,8 +112,9 @@ const Services& RealServices();
 extern std::uintptr_t stack_limit;
 
 // Records the stack limit: the top of the stack area lies at or above the
-// entry frame and the argument strings the system placed there; the area
-// reaches down by the stack_area_size() of the table in force.
+// entry frame and the argument strings the system placed there (on Windows
+// the system tells where the thread's stack area ends); the area reaches
+// down by the stack_area_size() of the table in force.
 void RecordStackLimit(const void* entry_frame, int argc, char** argv);
 
 }  // namespace benchmk::platform

@@ -1,4 +1,5 @@
-// The real calls of the platform table that concern signals.
+// The real calls of the platform table that concern signals: POSIX signals,
+// or on Windows, which has none, console control events.
 #pragma once
 
 #include "platform/platform.h"

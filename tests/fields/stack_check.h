@@ -5,13 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <vector>
 
 #include "platform/platform.h"
+#include "support/captured_line_end.h"
 
 namespace benchmk::fields::test_support {
 
@@ -24,14 +25,16 @@ inline std::vector<std::uint8_t> watched_bytes;
   const bool untouched = std::equal(watched_field.begin(), watched_field.end(),
                                     watched_bytes.begin(), watched_bytes.end());
   const char* verdict = untouched ? "field untouched\n" : "field changed\n";
-  static_cast<void>(::write(STDERR_FILENO, verdict, std::strlen(verdict)));
-  ::_exit(status);
+  platform::RealServices().write(platform::kStandardError, verdict, std::strlen(verdict));
+  platform::RealServices().exit_process(status);
+  std::abort();
 }
 
 // Runs `call` in a child process (a death test, so that the run's once-only
 // state starts fresh) with the stack limit 256 bytes below this frame.
 template <typename Call>
 void ExpectStackExhausted(Call call, std::span<const std::uint8_t> field) {
+  const std::string& kEnd = benchmk::test_support::kCapturedLineEnd;
   EXPECT_EXIT(
       {
         watched_field = field;
@@ -42,7 +45,8 @@ void ExpectStackExhausted(Call call, std::span<const std::uint8_t> field) {
         platform::stack_limit = 0;
       },
       ::testing::ExitedWithCode(99),
-      "^\r\nTMX0018: Stack exhausted\r\n         Error detected at offset .*field untouched\n$");
+      "^" + kEnd + "TMX0018: Stack exhausted" + kEnd + "         Error detected at offset .*" +
+          kEnd + "field untouched\n$");
 }
 
 }  // namespace benchmk::fields::test_support

@@ -3,8 +3,12 @@
 // read past the end stops the test.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <cstddef>
 #include <stdexcept>
@@ -21,6 +25,18 @@ namespace {
 // last n bytes of the first.
 class PageEnd {
  public:
+#ifdef _WIN32
+  PageEnd() : page_(PageSize()) {
+    void* pages = ::VirtualAlloc(nullptr, 2 * page_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    if (pages == nullptr) throw std::runtime_error("VirtualAlloc failed");
+    base_ = static_cast<char*>(pages);
+    DWORD previous = 0;
+    if (::VirtualProtect(base_ + page_, page_, PAGE_NOACCESS, &previous) == 0) {
+      throw std::runtime_error("VirtualProtect failed");
+    }
+  }
+  ~PageEnd() { ::VirtualFree(base_, 0, MEM_RELEASE); }
+#else
   PageEnd() : page_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
     void* pages =
         mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -28,13 +44,21 @@ class PageEnd {
     base_ = static_cast<char*>(pages);
     if (mprotect(base_ + page_, page_, PROT_NONE) != 0) throw std::runtime_error("mprotect failed");
   }
+  ~PageEnd() { munmap(base_, 2 * page_); }
+#endif
   PageEnd(const PageEnd&) = delete;
   PageEnd& operator=(const PageEnd&) = delete;
-  ~PageEnd() { munmap(base_, 2 * page_); }
 
   char* Tail(std::size_t length) { return base_ + page_ - length; }
 
  private:
+#ifdef _WIN32
+  static std::size_t PageSize() {
+    SYSTEM_INFO system{};
+    ::GetSystemInfo(&system);
+    return system.dwPageSize;
+  }
+#endif
   std::size_t page_;
   char* base_;
 };

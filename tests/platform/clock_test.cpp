@@ -4,9 +4,11 @@
 // that names a FIFO.
 #include "platform/clock.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -94,6 +96,7 @@ ResultLines Split(const std::string& report) {
   return lines;
 }
 
+#ifndef _WIN32
 // The zone setting, changed for the runs a test starts and put back after.
 class ZoneSetting {
  public:
@@ -117,6 +120,7 @@ class ZoneSetting {
   bool had_ = false;
   std::string saved_;
 };
+#endif
 
 // The time columns of a run whose every stretch is 0,25 s: test 11 (no
 // reference loop) shows it, every other test a net 0,00.
@@ -132,7 +136,9 @@ std::string QuarterSecondTimes() {
 // middle of the run (central Europe's summer time starting and ending): none
 // of them moves a stretch.
 TEST(RealClock, MidnightAndAChangeOfUtcOffsetDuringTheRunMoveNoStretch) {
+#ifndef _WIN32
   const ZoneSetting zone("CET-1CEST,M3.5.0,M10.5.0/3");
+#endif
   for (const char* scenario : {"across-midnight", "summer-time-starts", "summer-time-ends"}) {
     const test_support::ProcessOutcome outcome =
         test_support::RunProcess(test_support::SeamedPath(), {scenario});
@@ -159,6 +165,9 @@ TEST(RealClock, AClockSetBackShowsTheMagnitudeOfTheNegativeStretch) {
 // ever opens the FIFO (a watcher opens it for writing, which succeeds only
 // while a reader has it open, and then closes it, which would end a read).
 TEST(RealClock, AZoneSettingNamingAFifoNeitherBlocksNorChangesTheRun) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a zone setting naming a FIFO is a POSIX case: nothing reads TZ on Windows";
+#else
   char directory[] = "/tmp/benchmk-zone-XXXXXX";
   ASSERT_NE(::mkdtemp(directory), nullptr);
   const std::string fifo = std::string(directory) + "/zone";
@@ -197,6 +206,7 @@ TEST(RealClock, AZoneSettingNamingAFifoNeitherBlocksNorChangesTheRun) {
   EXPECT_EQ(with_fifo.standard_error, "");
   EXPECT_EQ(Split(with_fifo.standard_output).fixed, Split(with_utc.standard_output).fixed);
   EXPECT_EQ(with_fifo.standard_output.size(), with_utc.standard_output.size());
+#endif
 }
 
 }  // namespace

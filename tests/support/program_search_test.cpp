@@ -1,9 +1,11 @@
 // Finding the emulator named bare in a toolchain file, as ctest finds it.
 #include "support/program_search.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,12 @@
 namespace benchmk::test_support {
 namespace {
 
+#ifdef _WIN32
+TEST(ProgramSearch, FindsTheFirstExecutableFileOfTheNameOnThePath) {
+  GTEST_SKIP() << "on Windows the tests start the programs directly, with no emulator to look "
+                  "up on a POSIX search path";
+}
+#else
 // A folder of its own under /tmp, with three folders in it: `directory`
 // holds a folder named "tool", `plain` a file "tool" that cannot be run,
 // `runnable` one that can.
@@ -58,6 +66,7 @@ TEST(ProgramSearch, FindsTheFirstExecutableFileOfTheNameOnThePath) {
   };
   for (const auto& c : cases) EXPECT_EQ(FindProgram(c.name, c.path), c.found) << c.what;
 }
+#endif
 
 }  // namespace
 }  // namespace benchmk::test_support

@@ -1,4 +1,7 @@
+// The POSIX way: fork and exec, pipes read with poll.
 #include "support/subprocess.h"
+
+#ifndef _WIN32
 
 #include <fcntl.h>
 #include <poll.h>
@@ -89,7 +92,9 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
     if (options.output_descriptor >= 0) {
       ::dup2(options.output_descriptor, 1);
     } else if (!options.output_path.empty()) {
-      const int fd = ::open(options.output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int fd = options.output_read_only
+                         ? ::open(options.output_path.c_str(), O_RDONLY | O_CREAT, 0644)
+                         : ::open(options.output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(fd, 1);
       ::close(fd);
     } else {
@@ -161,3 +166,5 @@ ProcessOutcome RunProcess(const std::string& program, const std::vector<std::str
 }
 
 }  // namespace benchmk::test_support
+
+#endif  // _WIN32

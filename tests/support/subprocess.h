@@ -10,7 +10,7 @@ namespace benchmk::test_support {
 struct ProcessOutcome {
   std::string standard_output;
   std::string standard_error;
-  bool exited = false;  // ended by exit with `status`
+  bool exited = false;  // ended by exit with `status` (always, on Windows)
   int status = -1;      // exit status when exited
   int signal = 0;       // ending signal when not exited
 };
@@ -21,6 +21,8 @@ struct ProcessOptions {
   // (a pipe whose reader has gone before the program starts).
   std::string output_path;
   bool closed_pipe = false;
+  // The file at output_path is opened for reading only: every write to it fails.
+  bool output_read_only = false;
   // When >= 0, standard output is this descriptor of the caller (a socket, say).
   int output_descriptor = -1;
   // When > 0, the most bytes a file may grow to (RLIMIT_FSIZE, as `ulimit -f` sets it).
@@ -38,7 +40,10 @@ struct ProcessOptions {
 // Runs `program` with `arguments` (argv[1] onwards) and waits for its end.
 // The programs this build made (ProgramPath(), SeamedPath()) are started
 // under TargetEmulator(); any other program is one of the build machine's
-// own tools and is started directly.
+// own tools and is started directly. On Windows the tests run beside the
+// programs (under wine64 too), which are started directly with
+// CreateProcess; the options that only POSIX systems have (a descriptor,
+// the file-size limit, signals) are not offered there.
 ProcessOutcome RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                           const ProcessOptions& options = {});
 

@@ -21,7 +21,11 @@ void ConsoleWriter::SetUp(const void* caller) {
   working_block_ = static_cast<char*>(block);
   if (system.is_terminal(platform::kStandardOutput)) {
     const int columns = system.terminal_columns(platform::kStandardOutput);
-    terminal_columns_ = columns > 0 ? columns : 0;
+    // A terminal that wraps as soon as the last column is written has moved
+    // the cursor on by itself: the line end alone makes the skipped row.
+    if (!system.wraps_at_last_column(platform::kStandardOutput)) {
+      terminal_columns_ = columns > 0 ? columns : 0;
+    }
   }
   set_up_ = true;
 }
@@ -45,9 +49,9 @@ void ConsoleWriter::WriteLine(std::span<const ConsoleItem> items, const void* ca
     if (!chars.empty()) Write(chars.data(), chars.size());
     length += chars.size();
   }
-  // A terminal leaves the cursor in the last column after a full row and wraps
-  // only with the next character, so a line that fills its rows exactly gets
-  // its skipped row from one more line break.
+  // A terminal with deferred wrap leaves the cursor in the last column after
+  // a full row and wraps only with the next character, so a line that fills
+  // its rows exactly gets its skipped row from one more line break.
   const bool fills_rows = terminal_columns_ > 0 && length > 0 &&
                           length % static_cast<std::size_t>(terminal_columns_) == 0;
   constexpr std::string_view kLineEnd = "\r\n";

@@ -22,8 +22,9 @@ class ConsoleWriter {
   void Write(const char* bytes, std::size_t count);
 
   bool set_up_ = false;
-  // On a terminal a line that fills whole rows is followed by a skipped row;
-  // 0 for a plain byte stream or a terminal of unknown width.
+  // On a terminal with deferred wrap a line that fills whole rows is followed
+  // by a line break of its own, the skipped row; 0 for a plain byte stream, a
+  // terminal of unknown width or one that wraps at the last column itself.
   int terminal_columns_ = 0;
   // Holds the characters of a number item while it is written.
   char* working_block_ = nullptr;

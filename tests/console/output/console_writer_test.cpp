@@ -25,6 +25,7 @@ std::vector<WriteResult> script;
 int waits_for_writable = 0;
 bool on_terminal = false;
 int columns = 0;
+bool wraps_at_last_column = false;
 char block[ConsoleWriter::kWorkingBlockSize];
 
 WriteResult ScriptedWrite(int, const void* bytes, std::size_t count) {
@@ -49,12 +50,14 @@ class ConsoleTest : public ::testing::Test {
     waits_for_writable = 0;
     on_terminal = false;
     columns = 0;
+    wraps_at_last_column = false;
     platform::Services& system = platform::Current();
     system.write = ScriptedWrite;
     system.await_writable = [](int) { ++waits_for_writable; };
     system.obtain_block = [](std::size_t) -> void* { return block; };
     system.is_terminal = [](int) { return on_terminal; };
     system.terminal_columns = [](int) { return columns; };
+    system.wraps_at_last_column = [](int) { return wraps_at_last_column; };
   }
 
   static std::string Joined() {
@@ -84,16 +87,29 @@ TEST_F(ConsoleTest, TerminalGetsASkippedRowAfterALineThatFillsWholeRows) {
     int width;
     std::vector<std::size_t> item_lengths;
     bool skipped_row;
+    // A terminal that wraps as soon as its last column is written (the
+    // Windows console) makes the skipped row from the line end alone.
+    bool wraps = false;
   };
   const std::vector<Case> cases = {
-      {true, 80, {80}, true},     {true, 80, {79}, false}, {true, 80, {81}, false},
-      {true, 80, {40, 40}, true}, {true, 80, {160}, true}, {true, 80, {0}, false},
-      {true, 132, {80}, false},   {true, 0, {80}, false},  {false, 80, {80}, false},
+      {true, 80, {80}, true},
+      {true, 80, {79}, false},
+      {true, 80, {81}, false},
+      {true, 80, {40, 40}, true},
+      {true, 80, {160}, true},
+      {true, 80, {0}, false},
+      {true, 132, {80}, false},
+      {true, 0, {80}, false},
+      {false, 80, {80}, false},
+      {true, 80, {80}, false, true},
+      {true, 80, {40, 40}, false, true},
+      {true, 80, {79}, false, true},
   };
   for (const Case& c : cases) {
     accepted.clear();
     on_terminal = c.terminal;
     columns = c.width;
+    wraps_at_last_column = c.wraps;
     std::vector<std::string> texts;
     std::vector<ConsoleItem> items;
     items.reserve(c.item_lengths.size());
@@ -103,8 +119,8 @@ TEST_F(ConsoleTest, TerminalGetsASkippedRowAfterALineThatFillsWholeRows) {
     console.WriteLine(items, nullptr);
     ASSERT_FALSE(accepted.empty());
     EXPECT_EQ(accepted.back(), c.skipped_row ? "\r\n\r\n" : "\r\n")
-        << "terminal " << c.terminal << ", width " << c.width << ", first item "
-        << c.item_lengths.front();
+        << "terminal " << c.terminal << ", width " << c.width << ", wraps " << c.wraps
+        << ", first item " << c.item_lengths.front();
   }
 }
 

@@ -2,11 +2,15 @@
 // output and standard error.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -36,6 +40,13 @@ ProcessOptions ReaderGone() {
   return options;
 }
 
+ProcessOptions ReadOnlyOutput(const std::string& path) {
+  ProcessOptions options = OutputTo(path);
+  options.output_read_only = true;
+  return options;
+}
+
+#ifndef _WIN32
 ProcessOptions SignalAfter(int signal, int delay_ms, std::vector<int> ignored = {}) {
   ProcessOptions options;
   options.send_signal = signal;
@@ -75,6 +86,7 @@ int ConnectionResetByPeer() {
   ::poll(&reset, 1, 1000);  // the reset has arrived once the near end reports it
   return near_end;
 }
+#endif
 
 int LineCount(const std::string& text) {
   int lines = 0;
@@ -107,20 +119,15 @@ TEST(RunEnding, OutputThatCannotBeWrittenEndsWithTwoUnlessSomethingWeightierEnde
     int status;
     bool report_on_standard_error;
   };
-  const std::string limited_file = ::testing::TempDir() + "benchmk-file-size-limit";
-  ProcessOptions reset_connection;
-  reset_connection.output_descriptor = ConnectionResetByPeer();
-  ASSERT_GE(reset_connection.output_descriptor, 0) << "no loopback connection";
-  const std::vector<Case> cases = {
-      {"disk full", test_support::ProgramPath(), {}, OutputTo("/dev/full"), 2, false},
-      {"file-size limit",
+  const std::string read_only_file = ::testing::TempDir() + "benchmk-read-only";
+  std::vector<Case> cases = {
+      {"output open for reading only",
        test_support::ProgramPath(),
        {},
-       FileSizeLimit(limited_file, 1000),
+       ReadOnlyOutput(read_only_file),
        2,
        false},
       {"reader gone", test_support::ProgramPath(), {}, ReaderGone(), 0, false},
-      {"connection reset", test_support::ProgramPath(), {}, reset_connection, 0, false},
       {"I/O error", SeamedPath(), {"failing-output"}, {}, 2, false},
       {"then a failed self-check",
        SeamedPath(),
@@ -130,14 +137,34 @@ TEST(RunEnding, OutputThatCannotBeWrittenEndsWithTwoUnlessSomethingWeightierEnde
        false},
       {"then a run-time error", SeamedPath(), {"failing-output-then-error"}, {}, 99, true},
   };
+#ifndef _WIN32
+  // A full disk, the file-size limit and a reset connection, as POSIX systems
+  // give them (on Windows see the write errors of the platform layer).
+  const std::string limited_file = ::testing::TempDir() + "benchmk-file-size-limit";
+  ProcessOptions reset_connection;
+  reset_connection.output_descriptor = ConnectionResetByPeer();
+  ASSERT_GE(reset_connection.output_descriptor, 0) << "no loopback connection";
+  cases.push_back({"disk full", test_support::ProgramPath(), {}, OutputTo("/dev/full"), 2, false});
+  cases.push_back({"file-size limit",
+                   test_support::ProgramPath(),
+                   {},
+                   FileSizeLimit(limited_file, 1000),
+                   2,
+                   false});
+  cases.push_back(
+      {"connection reset", test_support::ProgramPath(), {}, reset_connection, 0, false});
+#endif
   for (const Case& c : cases) {
     const ProcessOutcome outcome = RunProcess(c.program, c.arguments, c.options);
     EXPECT_TRUE(outcome.exited) << c.what;
     EXPECT_EQ(outcome.status, c.status) << c.what;
     EXPECT_EQ(outcome.standard_error.empty(), !c.report_on_standard_error) << c.what;
   }
+  std::remove(read_only_file.c_str());
+#ifndef _WIN32
   ::close(reset_connection.output_descriptor);
   std::remove(limited_file.c_str());
+#endif
 }
 
 TEST(RunEnding, WritesCutShortStillDeliverTheWholeReport) {
@@ -147,6 +174,7 @@ TEST(RunEnding, WritesCutShortStillDeliverTheWholeReport) {
   EXPECT_EQ(outcome.standard_output, FixedClockReport());
 }
 
+#ifndef _WIN32
 TEST(RunEnding, SignalFromOutsideEndsTheRunByThatSignalWritingNothingMore) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     const ProcessOutcome outcome =
@@ -169,6 +197,40 @@ TEST(RunEnding, SignalTheCallerIgnoresDoesNotEndTheRun) {
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.standard_output, FixedClockReport());
 }
+#else
+// Windows has no signals: a console control event (Ctrl-C, Ctrl-Break, the
+// console window closed) ends the run with the status the system's own
+// handler gives, STATUS_CONTROL_C_EXIT, and nothing more is written.
+TEST(RunEnding, ConsoleEventEndsTheRunAsTheSystemDoesWritingNothingMore) {
+  for (const char* scenario : {"ctrl-c-event", "ctrl-break-event", "close-event"}) {
+    const ProcessOutcome outcome = RunProcess(SeamedPath(), {scenario});
+    EXPECT_TRUE(outcome.exited) << scenario;
+    EXPECT_EQ(static_cast<DWORD>(outcome.status), static_cast<DWORD>(STATUS_CONTROL_C_EXIT))
+        << scenario;
+    EXPECT_EQ(outcome.standard_error, "") << scenario;
+    EXPECT_FALSE(outcome.standard_output.empty()) << "the run had begun, " << scenario;
+    EXPECT_LT(outcome.standard_output.size(), FixedClockReport().size()) << scenario;
+    EXPECT_EQ(
+        FixedClockReport().compare(0, outcome.standard_output.size(), outcome.standard_output), 0)
+        << "only lines of the report, " << scenario;
+  }
+}
+
+TEST(RunEnding, CtrlCTheCallerIgnoresDoesNotEndTheRun) {
+  const ProcessOutcome outcome = RunProcess(SeamedPath(), {"ctrl-c-event-ignored"});
+  EXPECT_TRUE(outcome.exited);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.standard_output, FixedClockReport());
+}
+
+// What POSIX systems give as signals and errno values, the Windows platform
+// layer learns from WriteFile's errors.
+TEST(RunEnding, SignalsFullDisksAndResetConnectionsArePosixCases) {
+  GTEST_SKIP() << "no signals, /dev/full, file-size limit or socket as standard output on "
+                  "Windows: the console events above, the closed pipe and the read-only handle "
+                  "stand in, and the write errors' mapping has its own test";
+}
+#endif
 
 TEST(RunEnding, ArgumentsChangeNothing) {
   const std::vector<std::vector<std::string>> argument_sets = {

@@ -151,6 +151,11 @@ TEST(RunTimeError, ReportsOnStandardErrorOnlyAndEndsWith99) {
         << c.scenario;
     EXPECT_EQ(WithOffsetMasked(outcome.standard_error), c.report) << c.scenario;
     if (c.called_from == nullptr) continue;
+#ifdef _WIN32
+    // The build machine's nm and objdump cannot be started from inside wine:
+    // location_line_test.py checks these locations from outside.
+    continue;
+#endif
     const std::optional<std::uint32_t> offset = ReportedOffset(outcome.standard_error);
     ASSERT_TRUE(offset.has_value()) << c.scenario;
     const std::vector<std::string> functions = FunctionsHolding(*offset);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/captured_line_end.h"
 #include "support/subprocess.h"
 
 #include "support/restored.h"
@@ -24,7 +25,8 @@ namespace {
   EntryStackCheck();
 }
 
-constexpr const char* kStackExhausted = "\r\nTMX0018: Stack exhausted\r\n";
+const std::string kStackExhausted =
+    test_support::kCapturedLineEnd + "TMX0018: Stack exhausted" + test_support::kCapturedLineEnd;
 
 TEST(StackCheckDeathTest, ServicesKeepTheReserveFreeAndEntryNeedsMoreThan1024) {
   const test_support::Restored<std::uintptr_t> limit(platform::stack_limit);

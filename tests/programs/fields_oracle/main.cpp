@@ -25,9 +25,15 @@
 // lines read before a fault tell which case was running. RB calls no service:
 // it reads one byte outside its field on purpose (offset -1 or the field's
 // length), to show that the protected pages still stop such a read.
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -62,10 +68,44 @@ const char* DescriptionOf(Placement placement) {
                                                           : "fields start against a protected page";
 }
 
+// The system's memory pages and standard handles: POSIX or Windows.
+#ifdef _WIN32
+std::size_t PageSize() {
+  static const std::size_t size = [] {
+    SYSTEM_INFO system{};
+    ::GetSystemInfo(&system);
+    return std::size_t{system.dwPageSize};
+  }();
+  return size;
+}
+void* MapPages(std::size_t bytes) {
+  return ::VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
+bool ForbidAccess(void* page) {
+  DWORD previous = 0;
+  return ::VirtualProtect(page, PageSize(), PAGE_NOACCESS, &previous) != 0;
+}
+long WriteSome(int handle, std::string_view text) {
+  return ::_write(handle, text.data(), static_cast<unsigned>(text.size()));
+}
+constexpr int kOutput = 1;
+constexpr int kError = 2;
+#else
 std::size_t PageSize() {
   static const auto size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   return size;
 }
+void* MapPages(std::size_t bytes) {
+  void* area = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return area == MAP_FAILED ? nullptr : area;
+}
+bool ForbidAccess(void* page) { return ::mprotect(page, PageSize(), PROT_NONE) == 0; }
+long WriteSome(int handle, std::string_view text) {
+  return ::write(handle, text.data(), text.size());
+}
+constexpr int kOutput = STDOUT_FILENO;
+constexpr int kError = STDERR_FILENO;
+#endif
 
 // A page of guard bytes, to compare with.
 const Byte* GuardPage() {
@@ -78,15 +118,12 @@ class ProtectedSlot {
  public:
   ProtectedSlot() {
     const std::size_t page = PageSize();
-    void* area =
-        ::mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (area == MAP_FAILED) Fail("mmap");
+    void* area = MapPages(3 * page);
+    if (area == nullptr) Fail("mapping pages");
     below_ = static_cast<Byte*>(area);
     open_ = below_ + page;
     above_ = open_ + page;
-    if (::mprotect(below_, page, PROT_NONE) != 0 || ::mprotect(above_, page, PROT_NONE) != 0) {
-      Fail("mprotect");
-    }
+    if (!ForbidAccess(below_) || !ForbidAccess(above_)) Fail("protecting pages");
   }
   ProtectedSlot(const ProtectedSlot&) = delete;
   ProtectedSlot& operator=(const ProtectedSlot&) = delete;
@@ -210,20 +247,19 @@ std::uintptr_t running_number = 0;
 
 void Say(std::string_view text) {
   while (!text.empty()) {
-    const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+    const long written = WriteSome(kError, text);
     if (written <= 0) return;
     text.remove_prefix(static_cast<std::size_t>(written));
   }
 }
 
-// Names the case, the placement and the byte that was touched, then lets the
-// signal end the process as it would have without the handler.
-void OnFault(int signal, siginfo_t* info, void*) {
+// Names the case, the placement and the byte that was touched by the fault
+// (a signal, or a Windows exception code).
+void ReportFault(std::uintptr_t fault, std::uintptr_t address) {
   char buffer[512];
   FaultText out(buffer, sizeof buffer);
-  out << "fault (signal " << static_cast<std::uintptr_t>(signal) << ") in case " << running_number
-      << ", " << DescriptionOf(running_placement) << ": ";
-  const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+  out << "fault (signal " << fault << ") in case " << running_number << ", "
+      << DescriptionOf(running_placement) << ": ";
   std::string_view where = "an address outside every field's pages";
   char detail[256];
   for (std::size_t i = 0; i < kSlots; ++i) {
@@ -236,6 +272,30 @@ void OnFault(int signal, siginfo_t* info, void*) {
     Say(*running_case);
     Say("\n");
   }
+}
+
+#ifdef _WIN32
+// Reports an access violation and ends the process with its code, without
+// the system's crash handling.
+LONG WINAPI OnException(EXCEPTION_POINTERS* exception) {
+  const EXCEPTION_RECORD& record = *exception->ExceptionRecord;
+  if (record.ExceptionCode != EXCEPTION_ACCESS_VIOLATION) return EXCEPTION_CONTINUE_SEARCH;
+  ReportFault(record.ExceptionCode, record.ExceptionInformation[1]);
+  ::TerminateProcess(::GetCurrentProcess(), record.ExceptionCode);
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+void CatchFaults() {
+  // The cases and results are lines of their own, with no carriage returns.
+  ::_setmode(0, _O_BINARY);
+  ::_setmode(1, _O_BINARY);
+  ::AddVectoredExceptionHandler(1, OnException);
+}
+#else
+// Reports the fault, then lets the signal end the process as it would have
+// without the handler.
+void OnFault(int signal, siginfo_t* info, void*) {
+  ReportFault(static_cast<std::uintptr_t>(signal), reinterpret_cast<std::uintptr_t>(info->si_addr));
   ::signal(signal, SIG_DFL);
   ::raise(signal);
 }
@@ -248,6 +308,7 @@ void CatchFaults() {
   ::sigaction(SIGSEGV, &action, nullptr);
   ::sigaction(SIGBUS, &action, nullptr);
 }
+#endif
 
 Bytes FromHex(const std::string& hex) {
   Bytes bytes(hex.size() / 2);
@@ -366,7 +427,7 @@ std::string RunCase(const std::string& line) {
 
 void WriteOut(std::string_view text) {
   while (!text.empty()) {
-    const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
+    const long written = WriteSome(kOutput, text);
     if (written <= 0) std::exit(2);
     text.remove_prefix(static_cast<std::size_t>(written));
   }

@@ -1,10 +1,14 @@
 // Runs whose clock is fixed, so that their output is always the same, or
 // whose real-time clock is replaced below the conversion to a full reading.
+#ifndef _WIN32
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
+#endif
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
 
 #include "common_seams.h"
 #include "scenario.h"
@@ -20,8 +24,7 @@ Registration fixed_clock("fixed-clock", [] { Current().read_clock = FixedClock; 
 // is sent to it a little after its start.
 Registration slow_clock("slow-clock", [] {
   Current().read_clock = [] {
-    const timespec pause{0, 20'000'000};
-    ::nanosleep(&pause, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return FixedClock();
   };
 });
@@ -65,6 +68,7 @@ platform::RealTime SetBackInTestOne() {
 }
 Registration clock_set_back("clock-set-back", [] { Current().read_real_time = SetBackInTestOne; });
 
+#ifndef _WIN32
 // The real-time clock read by a system call of its own, which a trace of the
 // run shows (the usual call is answered without entering the kernel).
 Registration visible_clock("visible-clock", [] {
@@ -74,6 +78,7 @@ Registration visible_clock("visible-clock", [] {
     return platform::RealTime{now.tv_sec, now.tv_nsec};
   };
 });
+#endif
 
 }  // namespace
 }  // namespace benchmk::seamed

@@ -1,7 +1,5 @@
 // Scenarios for the run sequence: a clock that steps by a known amount on
 // every reading, so that each result line shows which readings framed it.
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "driver/time_of_day.h"
@@ -31,7 +29,10 @@ platform::ClockReading SteppingClock() {
 void ExitReportingReads(int status) {
   char text[48];
   const int length = std::snprintf(text, sizeof text, "clock reads: %d\n", clock_reads);
-  if (length > 0) (void)::write(platform::kStandardError, text, static_cast<std::size_t>(length));
+  if (length > 0) {
+    platform::RealServices().write(platform::kStandardError, text,
+                                   static_cast<std::size_t>(length));
+  }
   platform::RealServices().exit_process(status);
 }
 

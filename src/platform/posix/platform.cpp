@@ -35,6 +35,9 @@ int TerminalColumns(int handle) {
   return size.ws_col;
 }
 
+// Terminals wrap deferred: the cursor stays in the last column after a full row.
+bool WrapsAtLastColumn(int /*handle*/) { return false; }
+
 void* ObtainBlock(std::size_t size) { return std::calloc(1, size); }
 
 int SystemMajorVersion() {
@@ -50,6 +53,7 @@ constexpr Services kReal{
     .await_writable = AwaitWritable,
     .is_terminal = IsTerminal,
     .terminal_columns = TerminalColumns,
+    .wraps_at_last_column = WrapsAtLastColumn,
     .read_real_time = ReadRealTime,
     .read_clock = ReadClock,
     .obtain_block = ObtainBlock,
