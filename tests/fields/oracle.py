@@ -336,7 +336,12 @@ def guard_pages_stop_reads(command):
                           (-1, "byte 1 before the start of the field")):
         line = f"RB {'00' * length} {offset}\n"
         run = subprocess.run(command, input=line, capture_output=True, text=True, check=False)
-        faulted = run.returncode in (-signal.SIGSEGV, -signal.SIGBUS)
+        # A POSIX driver dies by the signal; a Windows one ends with the access
+        # violation's code, of which wine passes on the low byte.
+        access_violation = 0xC0000005
+        faulted = (run.returncode in (-signal.SIGSEGV, -signal.SIGBUS)
+                   or (run.returncode in (access_violation, access_violation & 0xFF)
+                       and f"fault (signal {access_violation})" in run.stderr))
         if not faulted or where not in run.stderr:
             print(f"guard pages: reading the {where} was not stopped (status "
                   f"{run.returncode}, output {run.stdout.strip()!r}, "
