@@ -17,6 +17,7 @@ The seed is printed first; pass it back with --seed to replay a failure.
 
 import argparse
 import math
+import os
 import random
 import signal
 import subprocess
@@ -332,8 +333,14 @@ def guard_pages_stop_reads(command):
     fault, with its report naming the byte."""
     failures = 0
     length = 5
-    for offset, where in ((length, "byte 1 past the end of the field"),
-                          (-1, "byte 1 before the start of the field")):
+    # Some machines (s390x) give only the page of a protection fault, so a read
+    # just before a field that starts a page is reported at the guard page's
+    # own start, a page before the field.
+    page = os.sysconf("SC_PAGE_SIZE")
+    for offset, where, reported in (
+            (length, "byte 1 past the end of the field", ("byte 1 past the end of the field",)),
+            (-1, "byte 1 before the start of the field",
+             ("byte 1 before the start of the field", f"byte {page} before the start of the field"))):
         line = f"RB {'00' * length} {offset}\n"
         run = subprocess.run(command, input=line, capture_output=True, text=True, check=False)
         # A POSIX driver dies by the signal; a Windows one ends with the access
@@ -342,7 +349,7 @@ def guard_pages_stop_reads(command):
         faulted = (run.returncode in (-signal.SIGSEGV, -signal.SIGBUS)
                    or (run.returncode in (access_violation, access_violation & 0xFF)
                        and f"fault (signal {access_violation})" in run.stderr))
-        if not faulted or where not in run.stderr:
+        if not faulted or not any(text in run.stderr for text in reported):
             print(f"guard pages: reading the {where} was not stopped (status "
                   f"{run.returncode}, output {run.stdout.strip()!r}, "
                   f"error {run.stderr.strip()!r})", flush=True)
