@@ -110,28 +110,30 @@ can be compared with the comparison tool of the libbenchmark-tools package.")
 # guessing an architecture would label the packages wrongly.
 find_program(BENCHMK_DPKG_ARCHITECTURE dpkg-architecture)
 if(BENCHMK_DPKG_ARCHITECTURE)
-  set(benchmk_gnu_type)
+  set(benchmk_host_option)
   if(CMAKE_CROSSCOMPILING)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
-                    OUTPUT_VARIABLE benchmk_gnu_type OUTPUT_STRIP_TRAILING_WHITESPACE)
-    set(benchmk_gnu_type -t ${benchmk_gnu_type})
+                    OUTPUT_VARIABLE CPACK_BENCHMK_GNU_TYPE OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(benchmk_host_option -t ${CPACK_BENCHMK_GNU_TYPE})
   endif()
   # -t warns on standard error that the build machine's C compiler is of
   # another type; the answer does not depend on it.
-  execute_process(COMMAND ${BENCHMK_DPKG_ARCHITECTURE} ${benchmk_gnu_type} -qDEB_HOST_ARCH
+  execute_process(COMMAND ${BENCHMK_DPKG_ARCHITECTURE} ${benchmk_host_option} -qDEB_HOST_ARCH
                   OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
                   OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  execute_process(COMMAND ${BENCHMK_DPKG_ARCHITECTURE} ${benchmk_gnu_type} -qDEB_HOST_MULTIARCH
+  execute_process(COMMAND ${BENCHMK_DPKG_ARCHITECTURE} ${benchmk_host_option} -qDEB_HOST_MULTIARCH
                   OUTPUT_VARIABLE CPACK_BENCHMK_MULTIARCH
                   OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   if(NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
-    message(WARNING "dpkg-architecture ${benchmk_gnu_type} names no Debian architecture: "
+    message(WARNING "dpkg-architecture ${benchmk_host_option} names no Debian architecture: "
                     "the packages cannot be made")
   endif()
 endif()
 # Read by cpack: checks the architecture and, in a cross build, points
-# dpkg-shlibdeps at the target architecture's libraries.
+# dpkg-shlibdeps at the target architecture's libraries (the programs are
+# in the top of the build tree, named as their packages).
 set(CPACK_BENCHMK_CROSSCOMPILING ${CMAKE_CROSSCOMPILING})
+set(CPACK_BENCHMK_BINARY_DIR ${PROJECT_BINARY_DIR})
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/packaging_run.cmake)
 
 include(CPack)
