@@ -113,33 +113,41 @@ builds or two machines, as one bar chart with a table of their ratios.")
 # libraries benchmk-ns links are added to these by dpkg-shlibdeps.
 set(CPACK_DEBIAN_BENCHMK-NS_PACKAGE_DEPENDS "python3, python3-matplotlib")
 
-# A cross build's packages are of its target's architecture, and
-# dpkg-shlibdeps must look up that architecture's libraries: cpack tells it
-# the architecture when it makes the packages (cmake/packaging_run.cmake).
-if(CMAKE_CROSSCOMPILING)
-  set(BENCHMK_DEBIAN_ARCHITECTURE_OF
-      x86_64=amd64 aarch64=arm64 arm64=arm64 s390x=s390x ppc64le=ppc64el riscv64=riscv64
-      armv7l=armhf armv7=armhf i686=i386 i386=i386)
-  foreach(pair IN LISTS BENCHMK_DEBIAN_ARCHITECTURE_OF)
-    string(REPLACE "=" ";" pair ${pair})
-    list(GET pair 0 processor)
-    if(CMAKE_SYSTEM_PROCESSOR STREQUAL processor)
-      list(GET pair 1 CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
-    endif()
-  endforeach()
+# The packages' Debian architecture, and the multiarch triplet that names
+# that architecture's library directories, as dpkg-architecture gives them:
+# of the build machine, or in a cross build of the GNU type the compiler
+# builds for (-dumpmachine: i686-linux-gnu is i386, arm-linux-gnueabihf armhf,
+# powerpc64-linux-gnu ppc64). Without dpkg-architecture (package dpkg-dev,
+# which also brings dpkg-shlibdeps) the program builds and tests as ever, and
+# making the packages fails with that advice (cmake/packaging_run.cmake):
+# guessing an architecture would label the packages wrongly.
+find_program(BENCHMK_DPKG_ARCHITECTURE dpkg-architecture)
+if(BENCHMK_DPKG_ARCHITECTURE)
+  set(benchmk_host_option)
+  if(CMAKE_CROSSCOMPILING)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
+                    OUTPUT_VARIABLE CPACK_BENCHMK_GNU_TYPE OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(benchmk_host_option -t ${CPACK_BENCHMK_GNU_TYPE})
+  endif()
+  # -t warns on standard error that the build machine's C compiler is of
+  # another type; the answer does not depend on it.
+  execute_process(COMMAND ${BENCHMK_DPKG_ARCHITECTURE} ${benchmk_host_option} -qDEB_HOST_ARCH
+                  OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  execute_process(COMMAND ${BENCHMK_DPKG_ARCHITECTURE} ${benchmk_host_option} -qDEB_HOST_MULTIARCH
+                  OUTPUT_VARIABLE CPACK_BENCHMK_MULTIARCH
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   if(NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
-    message(FATAL_ERROR "No Debian architecture is known for processor ${CMAKE_SYSTEM_PROCESSOR}")
+    message(WARNING "dpkg-architecture ${benchmk_host_option} names no Debian architecture: "
+                    "the packages cannot be made")
   endif()
-  # The target's multiarch triplet names its library directories.
-  set(CPACK_BENCHMK_CROSS_TRIPLET ${CMAKE_LIBRARY_ARCHITECTURE})
-  if(NOT CPACK_BENCHMK_CROSS_TRIPLET)
-    execute_process(COMMAND dpkg-architecture -a${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}
-                            -qDEB_HOST_MULTIARCH
-                    OUTPUT_VARIABLE CPACK_BENCHMK_CROSS_TRIPLET OUTPUT_STRIP_TRAILING_WHITESPACE
-                    ERROR_QUIET)
-  endif()
-  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/packaging_run.cmake)
 endif()
+# Read by cpack: checks the architecture and, in a cross build, points
+# dpkg-shlibdeps at the target architecture's libraries (the programs are
+# in the top of the build tree, named as their packages).
+set(CPACK_BENCHMK_CROSSCOMPILING ${CMAKE_CROSSCOMPILING})
+set(CPACK_BENCHMK_BINARY_DIR ${PROJECT_BINARY_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/packaging_run.cmake)
 
 include(CPack)
 cpack_add_component(benchmk DISPLAY_NAME "benchmk")

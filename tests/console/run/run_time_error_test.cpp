@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -39,19 +40,30 @@ std::string WithOffsetMasked(std::string report) {
   return report;
 }
 
+// Under the 64-bit POWER ELFv1 ABI (big-endian ppc64) a function's symbol
+// gives the address of its descriptor in .opd, though the size of its code.
+// nm --synthetic adds a symbol ".name" at the code, without a size.
+#if defined(_CALL_ELF) && _CALL_ELF == 1
+constexpr bool kFunctionDescriptors = true;
+#else
+constexpr bool kFunctionDescriptors = false;
+#endif
+
 // The functions of the seamed program whose code holds `offset`, counted from
 // the start of the executable image, as the symbol table names them. One at
 // most in a program of up to 64 KiB of code; in a larger one (a sanitizer
 // build) the offset is the low 16 bits and names one in each 64 KiB.
 std::vector<std::string> FunctionsHolding(std::uint32_t offset) {
   constexpr const char* kSymbolLister = BENCHMK_NM;
-  const ProcessOutcome listing =
-      RunProcess(kSymbolLister, {"-C", "-S", "--defined-only", SeamedPath()});
+  std::vector<std::string> options = {"-C", "-S", "--defined-only", SeamedPath()};
+  if (kFunctionDescriptors) options.insert(options.begin(), "--synthetic");
+  const ProcessOutcome listing = RunProcess(kSymbolLister, options);
   struct Symbol {
     std::uint64_t address, size;
     std::string name;
   };
   std::vector<Symbol> symbols;
+  std::map<std::string, std::uint64_t> descriptor_sizes;
   std::optional<std::uint64_t> image_start;
   std::istringstream lines(listing.standard_output);
   for (std::string line; std::getline(lines, line);) {
@@ -68,8 +80,19 @@ std::vector<std::string> FunctionsHolding(std::uint32_t offset) {
     }
     std::getline(fields >> std::ws, name);
     if (name == "__executable_start") image_start = std::stoull(address, nullptr, 16);
+    if (kFunctionDescriptors && (type == "D" || type == "d")) {
+      descriptor_sizes[name] = std::stoull(size, nullptr, 16);
+    }
     if (type != "T" && type != "t") continue;
     symbols.push_back({std::stoull(address, nullptr, 16), std::stoull(size, nullptr, 16), name});
+  }
+  // Each synthetic code symbol takes the size, and the name, of its descriptor's.
+  for (Symbol& symbol : symbols) {
+    if (!kFunctionDescriptors || symbol.size != 0 || symbol.name.rfind('.', 0) != 0) continue;
+    const auto descriptor = descriptor_sizes.find(symbol.name.substr(1));
+    if (descriptor == descriptor_sizes.end()) continue;
+    symbol.size = descriptor->second;
+    symbol.name.erase(0, 1);
   }
   std::vector<std::string> holding;
   if (!image_start) return holding;
