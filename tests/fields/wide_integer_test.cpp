@@ -286,7 +286,9 @@ TEST(PortableInt128, AgreesWithTheBuiltInType) {
         << la << " >> " << count << " signed";
     const auto small = static_cast<std::int64_t>(next());
     ASSERT_EQ(LimbsOf(static_cast<PortableUInt128>(PortableInt128(small) * sa)),
-              LimbsOf(static_cast<BuiltInUnsigned>(BuiltInSigned{small} * sx)))
+              // The reference in unsigned arithmetic: the same low bits, without
+              // the signed overflow a large product would be.
+              LimbsOf(static_cast<BuiltInUnsigned>(BuiltInSigned{small}) * x))
         << small << " * " << la;
   }
 #endif
