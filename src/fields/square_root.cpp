@@ -82,38 +82,58 @@ constexpr std::uint64_t ShiftRight(std::uint64_t upper, std::uint64_t lower, uns
 // 26 units there.
 constexpr std::uint64_t kBias = 32;
 
-// floor(sqrt(n)), by Newton's iteration from above; for the table only, at
-// compile time (its division is the compiler's, never run).
-consteval UInt128 CompileTimeSquareRoot(UInt128 n) {
-  if (n < 2) return n;
-  unsigned bits = 0;
-  while (bits < 128 && (n >> bits) != 0) ++bits;
-  UInt128 x = UInt128{1} << ((bits + 1) / 2);  // above the root
-  for (;;) {
-    const UInt128 next = (x + n / x) / 2;
-    if (next >= x) return x;
-    x = next;
+// floor(sqrt(2^101 / node)) for a node of 2 to 2^11, on limbs alone, so that
+// the table costs the compiler few steps on every machine: 2^101 / node by
+// long division in 32-bit digits, then its root digit by digit, two bits of
+// the radicand at a time. The root stays below 2^51 and the remainder below
+// twice the root plus one.
+consteval std::uint64_t ReciprocalRootAtNode(std::uint64_t node) {
+  // 2^101 = 2^5 * (2^32)^3: the quotient's digits, most significant first.
+  std::uint64_t radicand_high = 0, radicand_low = 0, carried = 0;
+  for (int digit = 3; digit >= 0; --digit) {
+    const std::uint64_t dividend = (carried << 32) | (digit == 3 ? 32 : 0);
+    const std::uint64_t quotient = dividend / node;
+    carried = dividend % node;
+    if (digit >= 2) {
+      radicand_high = radicand_high << 32 | quotient;
+    } else {
+      radicand_low = radicand_low << 32 | quotient;
+    }
   }
+  std::uint64_t root = 0, remainder = 0;
+  for (int pair = 50; pair >= 0; --pair) {  // 2^101 / node < 2^101
+    const std::uint64_t word = pair >= 32 ? radicand_high : radicand_low;
+    remainder = remainder << 2 | ((word >> (2 * (pair % 32))) & 3);
+    root <<= 1;
+    if (remainder >= 2 * root + 1) {
+      remainder -= 2 * root + 1;
+      root += 1;
+    }
+  }
+  return root;
 }
 
 consteval ReciprocalRootPieces ReciprocalRootTable() {
   // Y at A = node * 2^53 (the pieces' ends and midpoints) is
-  // 2^93 / sqrt(node * 2^53) = sqrt(2^133 / node); taken in units of 2^16, so
-  // that the differences below lose nothing that the coefficients keep.
+  // 2^93 / sqrt(node * 2^53) = sqrt(2^133 / node); taken in units of 2^16
+  // (sqrt(2^101 / node)), so that the differences below lose nothing that the
+  // coefficients keep. Every value is below 2^47.
   constexpr unsigned kNodeScale = 16;
-  const auto y_at = [](std::size_t node) consteval {
-    return CompileTimeSquareRoot((UInt128{1} << (133 - 2 * kNodeScale)) / node);
-  };
-  const auto in_units = [](UInt128 value) {  // of 2^32, rounded
-    return static_cast<std::uint32_t>((value + (UInt128{1} << (kNodeScale - 1))) >> kNodeScale);
+  const auto in_units = [](std::uint64_t value) {  // of 2^32, rounded
+    return static_cast<std::uint32_t>((value + (std::uint64_t{1} << (kNodeScale - 1))) >>
+                                      kNodeScale);
   };
   ReciprocalRootPieces pieces;
+  // Each piece's end is the next one's start: computed once.
+  std::uint64_t start = ReciprocalRootAtNode(2 * kFirstPiece);
   for (std::size_t p = 0; p < kPieces; ++p) {
-    const std::size_t node = 2 * (p + kFirstPiece);
-    const UInt128 start = y_at(node), middle = y_at(node + 1), end = y_at(node + 2);
+    const std::uint64_t node = 2 * (p + kFirstPiece);
+    const std::uint64_t middle = ReciprocalRootAtNode(node + 1);
+    const std::uint64_t end = ReciprocalRootAtNode(node + 2);
     pieces.constant[p] = in_units(start);
     pieces.slope[p] = in_units(3 * start + end - 4 * middle);
     pieces.curvature[p] = in_units(2 * (start + end) - 4 * middle);
+    start = end;
   }
   return pieces;
 }
