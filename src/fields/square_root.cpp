@@ -46,8 +46,7 @@ namespace benchmk::fields {
 
 namespace {
 
-constexpr std::size_t kWorkingStack = 40;
-constexpr std::size_t kOperandLength = 16;
+constexpr std::size_t kOperandLength = kRootFieldLength;
 
 // The pieces of step 2: piece p covers A in [p * 2^54, (p + 1) * 2^54), that
 // is a in [p/1024, (p+1)/1024); u in [0, 1) is the position in the piece.
@@ -222,12 +221,14 @@ UInt128 RootOfWidened(UInt128 v) {
 
 }  // namespace
 
-void SquareRoot(const Byte* operand, Byte* result) {
-  console::StackCheck(kWorkingStack);
-  const SignAndMagnitude value = LoadSignAndMagnitude(operand, kOperandLength, true);
+void SquareRoot(std::span<const Byte, kRootFieldLength> operand,
+                std::span<Byte, kRootFieldLength> result) {
+  console::StackCheck(kSquareRootWorkingStack);
+  const SignAndMagnitude value = LoadSignAndMagnitude(operand.data(), kOperandLength, true);
   if (value.negative) return;
   // The root is below 2^96: 12 significant bytes, the upper 4 zero.
-  StoreLittle(result, kOperandLength, value.magnitude == 0 ? 0 : RootOfWidened(value.magnitude));
+  StoreLittle(result.data(), kOperandLength,
+              value.magnitude == 0 ? 0 : RootOfWidened(value.magnitude));
 }
 
 }  // namespace benchmk::fields

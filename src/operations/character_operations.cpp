@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "fields/numeric_moves.h"
+#include "fields/field_shapes.h"
 #include "operations/failure_stop.h"
 #include "operations/step_barrier.h"
 #include "operations/text_blocks.h"
@@ -48,8 +48,8 @@ void Test10Operation() {
   StepBarrier();
   StoreBinary(TallyCount, static_cast<std::uint32_t>(sizeof LongText.chars));
   StepBarrier();
-  fields::MoveBinary(TallyCount.bytes, sizeof TallyCount.bytes, TallyCount.bytes,
-                     sizeof TallyCount.bytes, fields::Signedness::kUnsigned, 0, kTallyDigits);
+  fields::MoveBinary(TallyCount, TallyCount,
+                     {.signedness = fields::Signedness::kUnsigned, .digit_limit = kTallyDigits});
   StepBarrier();
   StoreBinary(StartSelector,
               LoadBinary<std::uint32_t>(StartSelector) + LoadBinary<std::uint32_t>(TallyCount));
