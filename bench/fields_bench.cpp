@@ -342,28 +342,6 @@ void StoreLittle128(Byte* bytes, UInt128 value) {
   StoreLittle128(destination, static_cast<UInt128>(w));
 }
 
-[[gnu::noinline]] void DivideBinary16by8rounded(const Byte* dividend, const Byte* divisor,
-                                                Byte* quotient) {
-  const UInt128 a = LoadLittle128(dividend);
-  const auto b = static_cast<std::int64_t>(LoadLittleEndian<std::uint64_t>(divisor));
-  std::int64_t q = 0;
-  if (b != 0) {
-    const bool a_negative = static_cast<Int128>(a) < 0;
-    const bool b_negative = b < 0;
-    const UInt128 m = a_negative ? 0 - a : a;
-    const std::uint64_t d =
-        b_negative ? 0 - static_cast<std::uint64_t>(b) : static_cast<std::uint64_t>(b);
-    std::uint64_t high = HighLimb(m);
-    std::uint64_t quotient_high = 0;
-    if (high >= d) quotient_high = DivideLimb(0, high, d, high);
-    std::uint64_t r;
-    UInt128 qq = MakeUInt128(quotient_high, DivideLimb(high, LowLimb(m), d, r));
-    if (r >= d - r) ++qq;
-    q = static_cast<std::int64_t>(LowLimb(a_negative != b_negative ? 0 - qq : qq));
-  }
-  StoreLittleEndian(quotient, static_cast<std::uint64_t>(q));
-}
-
 [[gnu::noinline]] void MoveRounded16to2drop19(const Byte* source, Byte* destination) {
   const UInt128 a = LoadLittle128(source);
   const bool negative = static_cast<Int128>(a) < 0;
@@ -425,12 +403,6 @@ const bool kRegistered = [] {
     Divide<8, 4, 4, DivideOptions{.signedness = kUnsigned, .rounding = Rounding::kTruncated}>(
         state, face, Field<8>(12'345'670'000), Field<4>(765'432'100));
   });
-  // -197,250,000,000,000,000,000 / 10^17, rounded.
-  RegisterBenchmark("DivideBinary/16by8rounded", [](State& state) {
-    Divide<16, 8, 8, DivideOptions{.signedness = kSigned, .rounding = Rounding::kRounded}>(
-        state, Face::kGeneral, Field<16>(0x4e9b3a1346330000, 0xfffffffffffffff5),
-        Field<8>(100'000'000'000'000'000));
-  });
   // A 16-byte dividend by a divisor of more than one limb.
   RegisterBenchmark("DivideBinary/long", [](State& state) {
     Divide<16, 16, 16, DivideOptions{.signedness = kSigned, .rounding = Rounding::kRounded}>(
@@ -486,15 +458,6 @@ const bool kRegistered = [] {
     TimeReference(
         state,
         [&] { reference::DivideBinary8by4to4(dividend.bytes, divisor.bytes, quotient.bytes); },
-        quotient, dividend, divisor);
-  });
-  RegisterBenchmark("Reference/DivideBinary/16by8rounded", [](State& state) {
-    auto dividend = Field<16>(0x4e9b3a1346330000, 0xfffffffffffffff5);
-    auto divisor = Field<8>(100'000'000'000'000'000);
-    BinaryField<8> quotient{};
-    TimeReference(
-        state,
-        [&] { reference::DivideBinary16by8rounded(dividend.bytes, divisor.bytes, quotient.bytes); },
         quotient, dividend, divisor);
   });
   RegisterBenchmark("Reference/MoveBinary/4to8shift2", [](State& state) {

@@ -5,8 +5,9 @@
 // decimal_arithmetic.h) for the same bytes and options. Where the lengths
 // allow a shorter way, it is chosen here, at compile time, from the lengths
 // alone; the options then pick it at run time, which costs nothing when they
-// are constants at the call, as they usually are. Every other call goes to
-// the general service. The ways:
+// are constants at the call, as they usually are. Every call here is
+// inlined into its caller, whatever the compiler's own judgement and without
+// link-time optimisation. Every other call goes to the general service. The ways:
 // - a binary field of up to 8 bytes is loaded as one 64-bit integer, and a
 //   destination of up to 8 bytes stored from one;
 // - MoveBinary without a digit limit and with a shift of at most 19 places
@@ -54,7 +55,8 @@ struct LimbSignAndMagnitude {
   bool negative;
 };
 template <std::size_t Length>
-inline LimbSignAndMagnitude LoadLimbSignAndMagnitude(FixedSource<Length> field, bool is_signed) {
+[[gnu::always_inline]] inline LimbSignAndMagnitude LoadLimbSignAndMagnitude(
+    FixedSource<Length> field, bool is_signed) {
   static_assert(IsFieldLength(Length) && FitsLimb(Length));
   const std::uint64_t raw = LoadLittleUpTo8(field.data(), Length);
   if (!is_signed) return {raw, false};
@@ -64,8 +66,9 @@ inline LimbSignAndMagnitude LoadLimbSignAndMagnitude(FixedSource<Length> field, 
 }
 
 template <std::size_t SourceLength, std::size_t DestinationLength>
-inline void MoveBinary(FixedSource<SourceLength> source, FixedTarget<DestinationLength> destination,
-                       MoveOptions options = {}) {
+[[gnu::always_inline]] inline void MoveBinary(FixedSource<SourceLength> source,
+                                              FixedTarget<DestinationLength> destination,
+                                              MoveOptions options = {}) {
   static_assert(IsFieldLength(SourceLength) && IsFieldLength(DestinationLength));
   const bool is_signed = options.signedness == Signedness::kSigned;
   if constexpr (FitsLimb(SourceLength)) {
@@ -109,8 +112,9 @@ inline void MoveBinary(FixedSource<SourceLength> source, FixedTarget<Destination
 }
 
 template <std::size_t SourceLength, std::size_t DestinationLength>
-inline void MoveRounded(FixedSource<SourceLength> source,
-                        FixedTarget<DestinationLength> destination, RoundOptions options) {
+[[gnu::always_inline]] inline void MoveRounded(FixedSource<SourceLength> source,
+                                               FixedTarget<DestinationLength> destination,
+                                               RoundOptions options) {
   static_assert(IsFieldLength(SourceLength) && IsFieldLength(DestinationLength));
   const int dropped = options.dropped_places;
   if constexpr (FitsLimb(DestinationLength) && (FitsLimb(SourceLength) || SourceLength == 16)) {
@@ -148,8 +152,10 @@ inline void MoveRounded(FixedSource<SourceLength> source,
 }
 
 template <std::size_t DividendLength, std::size_t DivisorLength, std::size_t QuotientLength>
-inline void DivideBinary(FixedSource<DividendLength> dividend, FixedSource<DivisorLength> divisor,
-                         FixedTarget<QuotientLength> quotient, DivideOptions options = {}) {
+[[gnu::always_inline]] inline void DivideBinary(FixedSource<DividendLength> dividend,
+                                                FixedSource<DivisorLength> divisor,
+                                                FixedTarget<QuotientLength> quotient,
+                                                DivideOptions options = {}) {
   static_assert(IsFieldLength(DividendLength) && IsFieldLength(DivisorLength) &&
                 IsFieldLength(QuotientLength));
   if constexpr (FitsLimb(DividendLength) && FitsLimb(DivisorLength) && FitsLimb(QuotientLength)) {
@@ -173,8 +179,8 @@ inline void DivideBinary(FixedSource<DividendLength> dividend, FixedSource<Divis
 }
 
 template <std::size_t SourceLength, std::size_t DestinationLength>
-inline void AddPacked(FixedSource<SourceLength> source,
-                      FixedTarget<DestinationLength> destination) {
+[[gnu::always_inline]] inline void AddPacked(FixedSource<SourceLength> source,
+                                             FixedTarget<DestinationLength> destination) {
   static_assert(IsFieldLength(SourceLength) && IsFieldLength(DestinationLength));
   if constexpr (FitsLimb(DestinationLength)) {
     // Only as many of the source's last digits as the destination has.
@@ -191,33 +197,36 @@ inline void AddPacked(FixedSource<SourceLength> source,
 
 // The same calls on the fields themselves.
 template <std::size_t SourceLength, std::size_t DestinationLength>
-inline void MoveBinary(const BinaryField<SourceLength>& source,
-                       BinaryField<DestinationLength>& destination, MoveOptions options = {}) {
+[[gnu::always_inline]] inline void MoveBinary(const BinaryField<SourceLength>& source,
+                                              BinaryField<DestinationLength>& destination,
+                                              MoveOptions options = {}) {
   MoveBinary(FixedSource<SourceLength>(source.bytes),
              FixedTarget<DestinationLength>(destination.bytes), options);
 }
 template <std::size_t SourceLength, std::size_t DestinationLength>
-inline void MoveRounded(const BinaryField<SourceLength>& source,
-                        BinaryField<DestinationLength>& destination, RoundOptions options) {
+[[gnu::always_inline]] inline void MoveRounded(const BinaryField<SourceLength>& source,
+                                               BinaryField<DestinationLength>& destination,
+                                               RoundOptions options) {
   MoveRounded(FixedSource<SourceLength>(source.bytes),
               FixedTarget<DestinationLength>(destination.bytes), options);
 }
 template <std::size_t DividendLength, std::size_t DivisorLength, std::size_t QuotientLength>
-inline void DivideBinary(const BinaryField<DividendLength>& dividend,
-                         const BinaryField<DivisorLength>& divisor,
-                         BinaryField<QuotientLength>& quotient, DivideOptions options = {}) {
+[[gnu::always_inline]] inline void DivideBinary(const BinaryField<DividendLength>& dividend,
+                                                const BinaryField<DivisorLength>& divisor,
+                                                BinaryField<QuotientLength>& quotient,
+                                                DivideOptions options = {}) {
   DivideBinary(FixedSource<DividendLength>(dividend.bytes),
                FixedSource<DivisorLength>(divisor.bytes),
                FixedTarget<QuotientLength>(quotient.bytes), options);
 }
 template <std::size_t SourceLength, std::size_t DestinationLength>
-inline void AddPacked(const PackedDecimal<SourceLength>& source,
-                      PackedDecimal<DestinationLength>& destination) {
+[[gnu::always_inline]] inline void AddPacked(const PackedDecimal<SourceLength>& source,
+                                             PackedDecimal<DestinationLength>& destination) {
   AddPacked(FixedSource<SourceLength>(source.bytes),
             FixedTarget<DestinationLength>(destination.bytes));
 }
-inline void SquareRoot(const BinaryField<kRootFieldLength>& operand,
-                       BinaryField<kRootFieldLength>& result) {
+[[gnu::always_inline]] inline void SquareRoot(const BinaryField<kRootFieldLength>& operand,
+                                              BinaryField<kRootFieldLength>& result) {
   SquareRoot(FixedSource<kRootFieldLength>(operand.bytes),
              FixedTarget<kRootFieldLength>(result.bytes));
 }

@@ -102,7 +102,8 @@ inline constexpr unsigned SignFor(bool negative) {
 // the destination's integer with its sign, in registers, so that the callers'
 // fast paths need not keep anything across the call.
 template <typename Int>
-Int CombineDigitByDigit(Int a, Int b, unsigned digits, bool subtract, bool destination_negative);
+[[gnu::noinline]] Int CombineDigitByDigit(Int a, Int b, unsigned digits, bool subtract,
+                                          bool destination_negative);
 extern template std::uint64_t CombineDigitByDigit(std::uint64_t, std::uint64_t, unsigned, bool,
                                                   bool);
 extern template UInt128 CombineDigitByDigit(UInt128, UInt128, unsigned, bool, bool);

@@ -85,8 +85,9 @@ using StringField = AlphanumericField<kStringLength>;
 
 // The sources one after another, written out rather than looped over.
 template <std::size_t... Source>
-void JoinEach(std::span<const StringField, kStringSourceCount> sources, StringField& target,
-              std::index_sequence<Source...>) {
+[[gnu::always_inline]] inline void JoinEach(
+    std::span<const StringField, kStringSourceCount> sources, StringField& target,
+    std::index_sequence<Source...>) {
   std::size_t position = 0;
   (AppendPiece(sources[Source], target, position) && ...);
 }
@@ -100,7 +101,7 @@ void JoinPieces(std::span<const StringField, kStringSourceCount> sources, String
 void Test13Operation() {
   StoreBinary(MarkerWord, std::int32_t{1});
   StepBarrier();
-  JoinPieces(StringSources, StringTarget);
+  JoinEach(StringSources, StringTarget, std::make_index_sequence<kStringSourceCount>());
   LeaveInStorage(MarkerWord, StringTarget);
 }
 void Test13Reference() {
