@@ -94,26 +94,26 @@ enum class Face { kGeneral, kFixed };
 // The call on fixed lengths, its options constants as at the operations'
 // calls, out of line so that each iteration is one real call of it.
 template <std::size_t SourceLength, std::size_t DestinationLength>
-[[gnu::noinline]] void AddFixed(const Byte* source, Byte* destination) {
-  AddPacked(FixedSource<SourceLength>(source, SourceLength),
-            FixedTarget<DestinationLength>(destination, DestinationLength));
+[[gnu::noinline]] void AddFixed(FixedSource<SourceLength> source,
+                                FixedTarget<DestinationLength> destination) {
+  AddPacked(source, destination);
 }
 template <std::size_t DividendLength, std::size_t DivisorLength, std::size_t QuotientLength,
           DivideOptions kOptions>
-[[gnu::noinline]] void DivideFixed(const Byte* dividend, const Byte* divisor, Byte* quotient) {
-  DivideBinary(FixedSource<DividendLength>(dividend, DividendLength),
-               FixedSource<DivisorLength>(divisor, DivisorLength),
-               FixedTarget<QuotientLength>(quotient, QuotientLength), kOptions);
+[[gnu::noinline]] void DivideFixed(FixedSource<DividendLength> dividend,
+                                   FixedSource<DivisorLength> divisor,
+                                   FixedTarget<QuotientLength> quotient) {
+  DivideBinary(dividend, divisor, quotient, kOptions);
 }
 template <std::size_t SourceLength, std::size_t DestinationLength, MoveOptions kOptions>
-[[gnu::noinline]] void MoveFixed(const Byte* source, Byte* destination) {
-  MoveBinary(FixedSource<SourceLength>(source, SourceLength),
-             FixedTarget<DestinationLength>(destination, DestinationLength), kOptions);
+[[gnu::noinline]] void MoveFixed(FixedSource<SourceLength> source,
+                                 FixedTarget<DestinationLength> destination) {
+  MoveBinary(source, destination, kOptions);
 }
 template <std::size_t SourceLength, std::size_t DestinationLength, RoundOptions kOptions>
-[[gnu::noinline]] void RoundFixed(const Byte* source, Byte* destination) {
-  MoveRounded(FixedSource<SourceLength>(source, SourceLength),
-              FixedTarget<DestinationLength>(destination, DestinationLength), kOptions);
+[[gnu::noinline]] void RoundFixed(FixedSource<SourceLength> source,
+                                  FixedTarget<DestinationLength> destination) {
+  MoveRounded(source, destination, kOptions);
 }
 
 template <std::size_t SourceLength, std::size_t DestinationLength>
@@ -125,7 +125,7 @@ void Add(benchmark::State& state, Face face, PackedDecimal<SourceLength> addend,
     if (face == Face::kGeneral) {
       RealCall<General>(AddPacked)(In(addend.bytes), Out(total.bytes));
     } else {
-      RealCall(AddFixed<SourceLength, DestinationLength>)(addend.bytes, total.bytes);
+      RealCall(AddFixed<SourceLength, DestinationLength>)(In(addend.bytes), Out(total.bytes));
     }
     Opaque(total);
   }
@@ -145,7 +145,7 @@ void Divide(benchmark::State& state, Face face, BinaryField<DividendLength> divi
                                       kOptions);
     } else {
       RealCall(DivideFixed<DividendLength, DivisorLength, QuotientLength, kOptions>)(
-          dividend.bytes, divisor.bytes, quotient.bytes);
+          In(dividend.bytes), In(divisor.bytes), Out(quotient.bytes));
     }
     Opaque(quotient);
   }
@@ -160,8 +160,8 @@ void Move(benchmark::State& state, Face face, BinaryField<SourceLength> source) 
     if (face == Face::kGeneral) {
       RealCall<General>(MoveBinary)(In(source.bytes), Out(destination.bytes), kOptions);
     } else {
-      RealCall(MoveFixed<SourceLength, DestinationLength, kOptions>)(source.bytes,
-                                                                     destination.bytes);
+      RealCall(MoveFixed<SourceLength, DestinationLength, kOptions>)(In(source.bytes),
+                                                                     Out(destination.bytes));
     }
     Opaque(destination);
   }
@@ -176,7 +176,7 @@ void MoveInPlace(benchmark::State& state, Face face, BinaryField<4> count) {
     if (face == Face::kGeneral) {
       RealCall<General>(MoveBinary)(In(count.bytes), Out(count.bytes), kOptions);
     } else {
-      RealCall(MoveFixed<4, 4, kOptions>)(count.bytes, count.bytes);
+      RealCall(MoveFixed<4, 4, kOptions>)(In(count.bytes), Out(count.bytes));
     }
     Opaque(count);
   }
@@ -191,8 +191,8 @@ void Round(benchmark::State& state, Face face, BinaryField<SourceLength> source)
     if (face == Face::kGeneral) {
       RealCall<General>(MoveRounded)(In(source.bytes), Out(destination.bytes), kOptions);
     } else {
-      RealCall(RoundFixed<SourceLength, DestinationLength, kOptions>)(source.bytes,
-                                                                      destination.bytes);
+      RealCall(RoundFixed<SourceLength, DestinationLength, kOptions>)(In(source.bytes),
+                                                                      Out(destination.bytes));
     }
     Opaque(destination);
   }
@@ -248,9 +248,10 @@ void RootOf64(benchmark::State& state) {
   for (auto _ : state) {
     Opaque(base);
     RealCall(MoveFixed<2, 16, MoveOptions{.signedness = Signedness::kSigned, .shift = 19}>)(
-        base.bytes, widened.bytes);
+        In(base.bytes), Out(widened.bytes));
     RealCall<RootService>(SquareRoot)(In(widened.bytes), Out(root.bytes));
-    RealCall(RoundFixed<16, 2, RoundOptions{.dropped_places = 19}>)(root.bytes, result.bytes);
+    RealCall(RoundFixed<16, 2, RoundOptions{.dropped_places = 19}>)(In(root.bytes),
+                                                                    Out(result.bytes));
     Opaque(result);
   }
 }

@@ -186,10 +186,15 @@ template <std::size_t SourceLength, std::size_t DestinationLength>
     // Only as many of the source's last digits as the destination has.
     constexpr std::size_t kUsed = std::min(SourceLength, DestinationLength);
     constexpr auto kDigits = static_cast<unsigned>(2 * DestinationLength - 1);
-    const std::uint64_t sum = AddFields<std::uint64_t, kDigits>(
-        LoadBigUpTo8(source.data() + (SourceLength - kUsed), kUsed),
-        LoadBigUpTo8(destination.data(), DestinationLength), kDigits);
-    StoreBigUpTo8(destination.data(), DestinationLength, sum);
+    const std::uint64_t source_value = LoadBigUpTo8(source.data() + (SourceLength - kUsed), kUsed);
+    const std::uint64_t destination_value = LoadBigUpTo8(destination.data(), DestinationLength);
+    if (HoldInvalidDigit<std::uint64_t, kDigits>(source_value, destination_value)) [[unlikely]] {
+      // Digits A to F: the general service's digit-by-digit path, as the
+      // call's last step, so that the straight path keeps nothing for it.
+      return AddPacked(std::span<const Byte>(source), std::span<Byte>(destination));
+    }
+    StoreBigUpTo8(destination.data(), DestinationLength,
+                  AddValidFields<std::uint64_t, kDigits>(source_value, destination_value));
   } else {
     AddPacked(std::span<const Byte>(source), std::span<Byte>(destination));
   }

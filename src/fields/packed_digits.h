@@ -108,23 +108,26 @@ extern template std::uint64_t CombineDigitByDigit(std::uint64_t, std::uint64_t, 
                                                   bool);
 extern template UInt128 CombineDigitByDigit(UInt128, UInt128, unsigned, bool, bool);
 
-// The sum of two packed fields loaded as integers (sign in the low half-byte),
-// as the destination's integer of `digits` digits with its sign. The source
-// integer holds no more digits than the destination.
+// Whether either packed field, loaded as an integer (sign in the low
+// half-byte), holds a digit A to F: such a pair takes the digit-by-digit path.
 template <typename Int, unsigned MaskedDigits = 2 * sizeof(Int) - 1>
-[[gnu::always_inline]] inline Int AddFields(Int source_value, Int destination_value,
-                                            unsigned digits) {
+[[gnu::always_inline]] inline bool HoldInvalidDigit(Int source_value, Int destination_value) {
+  using Digits = FieldDigits<Int, MaskedDigits>;
+  return Digits::HasInvalidDigit(destination_value) ||
+         Digits::HasInvalidDigit(source_value & ~Int{0xF});
+}
+
+// The sum of two packed fields loaded as integers (sign in the low half-byte)
+// whose digits are all 0 to 9, as the destination's integer with its sign.
+// The source integer holds no more digits than the destination.
+template <typename Int, unsigned MaskedDigits = 2 * sizeof(Int) - 1>
+[[gnu::always_inline]] inline Int AddValidFields(Int source_value, Int destination_value) {
   using Digits = FieldDigits<Int, MaskedDigits>;
   const auto destination_sign = static_cast<unsigned>(destination_value & 0xF);
   const bool destination_negative = IsNegativeSign(destination_sign);
   const bool subtract =
       IsNegativeSign(static_cast<unsigned>(source_value & 0xF)) != destination_negative;
   const Int b = source_value & ~Int{0xF};
-
-  if (Digits::HasInvalidDigit(destination_value) || Digits::HasInvalidDigit(b)) [[unlikely]] {
-    return CombineDigitByDigit(Int{destination_value >> 4}, Int{b >> 4}, digits, subtract,
-                               destination_negative);
-  }
   if (!subtract) [[likely]] {
     // 2. Equal signs: the sum, keeping the sign. The destination's sign
     //    half-byte goes through the addition, which makes it C or D.
@@ -138,6 +141,21 @@ template <typename Int, unsigned MaskedDigits = 2 * sizeof(Int) - 1>
     return result | SignFor(destination_negative && result != 0);
   }
   return Digits::Subtract(b, a) | SignFor(!destination_negative);
+}
+
+// The same for any digits, as the destination's integer of `digits` digits.
+template <typename Int, unsigned MaskedDigits = 2 * sizeof(Int) - 1>
+[[gnu::always_inline]] inline Int AddFields(Int source_value, Int destination_value,
+                                            unsigned digits) {
+  if (HoldInvalidDigit<Int, MaskedDigits>(source_value, destination_value)) [[unlikely]] {
+    const bool destination_negative =
+        IsNegativeSign(static_cast<unsigned>(destination_value & 0xF));
+    const bool subtract =
+        IsNegativeSign(static_cast<unsigned>(source_value & 0xF)) != destination_negative;
+    return CombineDigitByDigit(Int{destination_value >> 4}, Int{source_value >> 4}, digits,
+                               subtract, destination_negative);
+  }
+  return AddValidFields<Int, MaskedDigits>(source_value, destination_value);
 }
 
 }  // namespace benchmk::fields
