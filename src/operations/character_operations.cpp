@@ -23,9 +23,13 @@ constexpr int kTallyDigits = 5;
 
 }  // namespace
 
+// Every character is stored back, a zero in place of a space, so that no
+// branch depends on the text; one store per character, which the barrier
+// keeps from being merged into one for the field.
 void ReplaceSpacesByZeros(AlphanumericField<4>& field) {
   for (char& c : field.chars) {
-    if (c == ' ') c = '0';
+    c = c == ' ' ? '0' : c;
+    StepBarrier();
   }
 }
 
