@@ -9,14 +9,10 @@
 // 4. The result stored over the destination; a carry out of its first digit
 //    is lost.
 //
-// Method: binary-coded decimal addition by a bias of six per digit, with the
-// carries found from the sum's bits. The digits of a field are handled all at
-// once in one integer (a field of up to 8 bytes in 64 bits, up to 16 in 128
-// bits), left where the field has them, above the sign half-byte: with a six
-// added to every digit, a decimal carry is a binary one, and a decimal sum is
-// the binary sum with six more in every digit that carried; a subtraction
-// takes six from the digits that borrowed. What carries out of the first
-// digit falls outside the field's bytes and is not stored.
+// Method: binary-coded decimal addition on all the digits of a field at once,
+// in one 64-bit integer for a field of up to 8 bytes and one 128-bit integer
+// for up to 16 (fields/packed_digits.h, shared with the calls on fixed
+// lengths in fields/field_shapes.h).
 //
 // Digits outside 0 to 9 are not validated, and must not upset the field:
 // a digit half-byte A to F counts as the value 10 to 15 at its decimal place
