@@ -1,15 +1,20 @@
 // Cost of one call of each field service, in the shapes the operations call
-// and in one long (16-byte) shape each. Every iteration is one real call into the
-// library; the fields are opaque to the optimiser before and after it.
+// and in one long (16-byte) shape each. Every iteration is one real call: of
+// the general service in the library (Service/...), or of the same call on
+// fixed lengths (fields/field_shapes.h) made out of line (Service/fixed/...);
+// the fields are opaque to the optimiser before and after it.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
+#include <string>
 
 #include "fields/byte_order.h"
 #include "fields/decimal_arithmetic.h"
+#include "fields/field_shapes.h"
 #include "fields/numeric_moves.h"
 #include "fields/packed_access.h"
 #include "fields/representations.h"
@@ -22,6 +27,9 @@ using benchmk::fields::BinaryField;
 using benchmk::fields::Byte;
 using benchmk::fields::DivideBinary;
 using benchmk::fields::DivideLimb;
+using benchmk::fields::DivideOptions;
+using benchmk::fields::FixedSource;
+using benchmk::fields::FixedTarget;
 using benchmk::fields::HighLimb;
 using benchmk::fields::Int128;
 using benchmk::fields::IsNegativeSign;
@@ -29,10 +37,12 @@ using benchmk::fields::LoadLittleEndian;
 using benchmk::fields::LowLimb;
 using benchmk::fields::MakeUInt128;
 using benchmk::fields::MoveBinary;
+using benchmk::fields::MoveOptions;
 using benchmk::fields::MoveRounded;
 using benchmk::fields::PackedDecimal;
 using benchmk::fields::ReverseBytes;
 using benchmk::fields::Rounding;
+using benchmk::fields::RoundOptions;
 using benchmk::fields::Signedness;
 using benchmk::fields::SquareRoot;
 using benchmk::fields::StoreLittleEndian;
@@ -62,70 +72,139 @@ void Opaque(Fields&... fields) {
 // optimiser: each iteration is one real call, even in a build with link-time
 // optimisation, which would otherwise inline the service into this loop.
 template <typename Function>
-Function* RealCall(Function* service) {
+Function* RealCall(Function* service) {  // an overload chosen by naming its type
   asm volatile("" : "+r"(service));
   return service;
 }
 
+// A field's bytes as the services take them (spelled out: a call through a
+// pointer does not convert an array).
+template <std::size_t Length>
+FixedSource<Length> In(const Byte (&bytes)[Length]) {
+  return FixedSource<Length>(bytes);
+}
+template <std::size_t Length>
+FixedTarget<Length> Out(Byte (&bytes)[Length]) {
+  return FixedTarget<Length>(bytes);
+}
+
+// Which face of a service a benchmark calls.
+enum class Face { kGeneral, kFixed };
+
+// The call on fixed lengths, its options constants as at the operations'
+// calls, out of line so that each iteration is one real call of it.
 template <std::size_t SourceLength, std::size_t DestinationLength>
-void Add(benchmark::State& state, PackedDecimal<SourceLength> addend,
+[[gnu::noinline]] void AddFixed(FixedSource<SourceLength> source,
+                                FixedTarget<DestinationLength> destination) {
+  AddPacked(source, destination);
+}
+template <std::size_t DividendLength, std::size_t DivisorLength, std::size_t QuotientLength,
+          DivideOptions kOptions>
+[[gnu::noinline]] void DivideFixed(FixedSource<DividendLength> dividend,
+                                   FixedSource<DivisorLength> divisor,
+                                   FixedTarget<QuotientLength> quotient) {
+  DivideBinary(dividend, divisor, quotient, kOptions);
+}
+template <std::size_t SourceLength, std::size_t DestinationLength, MoveOptions kOptions>
+[[gnu::noinline]] void MoveFixed(FixedSource<SourceLength> source,
+                                 FixedTarget<DestinationLength> destination) {
+  MoveBinary(source, destination, kOptions);
+}
+template <std::size_t SourceLength, std::size_t DestinationLength, RoundOptions kOptions>
+[[gnu::noinline]] void RoundFixed(FixedSource<SourceLength> source,
+                                  FixedTarget<DestinationLength> destination) {
+  MoveRounded(source, destination, kOptions);
+}
+
+template <std::size_t SourceLength, std::size_t DestinationLength>
+void Add(benchmark::State& state, Face face, PackedDecimal<SourceLength> addend,
          PackedDecimal<DestinationLength> total) {
+  using General = void(std::span<const Byte>, std::span<Byte>);
   for (auto _ : state) {
     Opaque(addend, total);
-    RealCall(AddPacked)(addend.bytes, SourceLength, total.bytes, DestinationLength);
+    if (face == Face::kGeneral) {
+      RealCall<General>(AddPacked)(In(addend.bytes), Out(total.bytes));
+    } else {
+      RealCall(AddFixed<SourceLength, DestinationLength>)(In(addend.bytes), Out(total.bytes));
+    }
     Opaque(total);
   }
 }
 
-template <std::size_t DividendLength, std::size_t DivisorLength, std::size_t QuotientLength>
-void Divide(benchmark::State& state, BinaryField<DividendLength> dividend,
-            BinaryField<DivisorLength> divisor, Signedness signedness, Rounding rounding) {
+template <std::size_t DividendLength, std::size_t DivisorLength, std::size_t QuotientLength,
+          DivideOptions kOptions>
+void Divide(benchmark::State& state, Face face, BinaryField<DividendLength> dividend,
+            BinaryField<DivisorLength> divisor) {
+  using General =
+      void(std::span<const Byte>, std::span<const Byte>, std::span<Byte>, DivideOptions);
   BinaryField<QuotientLength> quotient{};
   for (auto _ : state) {
     Opaque(dividend, divisor);
-    RealCall(DivideBinary)(dividend.bytes, DividendLength, divisor.bytes, DivisorLength,
-                           quotient.bytes, QuotientLength, signedness, rounding);
+    if (face == Face::kGeneral) {
+      RealCall<General>(DivideBinary)(In(dividend.bytes), In(divisor.bytes), Out(quotient.bytes),
+                                      kOptions);
+    } else {
+      RealCall(DivideFixed<DividendLength, DivisorLength, QuotientLength, kOptions>)(
+          In(dividend.bytes), In(divisor.bytes), Out(quotient.bytes));
+    }
     Opaque(quotient);
   }
 }
 
-template <std::size_t SourceLength, std::size_t DestinationLength>
-void Move(benchmark::State& state, BinaryField<SourceLength> source, Signedness signedness,
-          int shift, int digit_limit) {
+template <std::size_t SourceLength, std::size_t DestinationLength, MoveOptions kOptions>
+void Move(benchmark::State& state, Face face, BinaryField<SourceLength> source) {
+  using General = void(std::span<const Byte>, std::span<Byte>, MoveOptions);
   BinaryField<DestinationLength> destination{};
   for (auto _ : state) {
     Opaque(source);
-    RealCall(MoveBinary)(source.bytes, SourceLength, destination.bytes, DestinationLength,
-                         signedness, shift, digit_limit);
+    if (face == Face::kGeneral) {
+      RealCall<General>(MoveBinary)(In(source.bytes), Out(destination.bytes), kOptions);
+    } else {
+      RealCall(MoveFixed<SourceLength, DestinationLength, kOptions>)(In(source.bytes),
+                                                                     Out(destination.bytes));
+    }
     Opaque(destination);
   }
 }
 
 // The counter of test 10, moved in place through its 5-digit limit.
-void MoveInPlace(benchmark::State& state, BinaryField<4> count) {
+void MoveInPlace(benchmark::State& state, Face face, BinaryField<4> count) {
+  using General = void(std::span<const Byte>, std::span<Byte>, MoveOptions);
+  constexpr MoveOptions kOptions{.signedness = Signedness::kUnsigned, .digit_limit = 5};
   for (auto _ : state) {
     Opaque(count);
-    RealCall(MoveBinary)(count.bytes, 4, count.bytes, 4, Signedness::kUnsigned, 0, 5);
+    if (face == Face::kGeneral) {
+      RealCall<General>(MoveBinary)(In(count.bytes), Out(count.bytes), kOptions);
+    } else {
+      RealCall(MoveFixed<4, 4, kOptions>)(In(count.bytes), Out(count.bytes));
+    }
     Opaque(count);
   }
 }
 
-template <std::size_t SourceLength, std::size_t DestinationLength>
-void Round(benchmark::State& state, BinaryField<SourceLength> source, int dropped) {
+template <std::size_t SourceLength, std::size_t DestinationLength, RoundOptions kOptions>
+void Round(benchmark::State& state, Face face, BinaryField<SourceLength> source) {
+  using General = void(std::span<const Byte>, std::span<Byte>, RoundOptions);
   BinaryField<DestinationLength> destination{};
   for (auto _ : state) {
     Opaque(source);
-    RealCall(MoveRounded)(source.bytes, SourceLength, destination.bytes, DestinationLength,
-                          dropped);
+    if (face == Face::kGeneral) {
+      RealCall<General>(MoveRounded)(In(source.bytes), Out(destination.bytes), kOptions);
+    } else {
+      RealCall(RoundFixed<SourceLength, DestinationLength, kOptions>)(In(source.bytes),
+                                                                      Out(destination.bytes));
+    }
     Opaque(destination);
   }
 }
+
+using RootService = void(std::span<const Byte, 16>, std::span<Byte, 16>);
 
 void Root(benchmark::State& state, BinaryField<16> operand) {
   BinaryField<16> result{};
   for (auto _ : state) {
     Opaque(operand);
-    RealCall(SquareRoot)(operand.bytes, result.bytes);
+    RealCall<RootService>(SquareRoot)(In(operand.bytes), Out(result.bytes));
     Opaque(result);
   }
 }
@@ -155,7 +234,7 @@ void RootOfRandom(benchmark::State& state) {
     BinaryField<16>& operand = operands[next];
     next = (next + 1) % kCount;
     Opaque(operand);
-    RealCall(SquareRoot)(operand.bytes, result.bytes);
+    RealCall<RootService>(SquareRoot)(In(operand.bytes), Out(result.bytes));
     Opaque(result);
   }
 }
@@ -168,9 +247,11 @@ void RootOf64(benchmark::State& state) {
   BinaryField<2> result{};
   for (auto _ : state) {
     Opaque(base);
-    RealCall(MoveBinary)(base.bytes, 2, widened.bytes, 16, Signedness::kSigned, 19, 0);
-    RealCall(SquareRoot)(widened.bytes, root.bytes);
-    RealCall(MoveRounded)(root.bytes, 16, result.bytes, 2, 19);
+    RealCall(MoveFixed<2, 16, MoveOptions{.signedness = Signedness::kSigned, .shift = 19}>)(
+        In(base.bytes), Out(widened.bytes));
+    RealCall<RootService>(SquareRoot)(In(widened.bytes), Out(root.bytes));
+    RealCall(RoundFixed<16, 2, RoundOptions{.dropped_places = 19}>)(In(root.bytes),
+                                                                    Out(result.bytes));
     Opaque(result);
   }
 }
@@ -262,28 +343,6 @@ void StoreLittle128(Byte* bytes, UInt128 value) {
   StoreLittle128(destination, static_cast<UInt128>(w));
 }
 
-[[gnu::noinline]] void DivideBinary16by8rounded(const Byte* dividend, const Byte* divisor,
-                                                Byte* quotient) {
-  const UInt128 a = LoadLittle128(dividend);
-  const auto b = static_cast<std::int64_t>(LoadLittleEndian<std::uint64_t>(divisor));
-  std::int64_t q = 0;
-  if (b != 0) {
-    const bool a_negative = static_cast<Int128>(a) < 0;
-    const bool b_negative = b < 0;
-    const UInt128 m = a_negative ? 0 - a : a;
-    const std::uint64_t d =
-        b_negative ? 0 - static_cast<std::uint64_t>(b) : static_cast<std::uint64_t>(b);
-    std::uint64_t high = HighLimb(m);
-    std::uint64_t quotient_high = 0;
-    if (high >= d) quotient_high = DivideLimb(0, high, d, high);
-    std::uint64_t r;
-    UInt128 qq = MakeUInt128(quotient_high, DivideLimb(high, LowLimb(m), d, r));
-    if (r >= d - r) ++qq;
-    q = static_cast<std::int64_t>(LowLimb(a_negative != b_negative ? 0 - qq : qq));
-  }
-  StoreLittleEndian(quotient, static_cast<std::uint64_t>(q));
-}
-
 [[gnu::noinline]] void MoveRounded16to2drop19(const Byte* source, Byte* destination) {
   const UInt128 a = LoadLittle128(source);
   const bool negative = static_cast<Int128>(a) < 0;
@@ -310,63 +369,74 @@ void TimeReference(benchmark::State& state, Call call, Output& output, Inputs&..
 
 // Each benchmark under a fixed name, the service and its shape, so that runs
 // can be compared.
+// The shapes the operations call are timed on both faces: NAME on fixed
+// lengths, as the operations call them, and NAME/general through the
+// general service.
+template <typename Benchmark>
+void RegisterBothFaces(const std::string& name, Benchmark benchmark) {
+  benchmark::RegisterBenchmark(name.c_str(),
+                               [=](benchmark::State& state) { benchmark(state, Face::kFixed); });
+  benchmark::RegisterBenchmark((name + "/general").c_str(),
+                               [=](benchmark::State& state) { benchmark(state, Face::kGeneral); });
+}
+
+constexpr auto kUnsigned = Signedness::kUnsigned;
+constexpr auto kSigned = Signedness::kSigned;
+
 const bool kRegistered = [] {
   using benchmark::RegisterBenchmark;
   using benchmark::State;
   // +456 into +0, 4 digits into 8 (test 7).
-  RegisterBenchmark("AddPacked/3to5", [](State& state) {
-    Add(state, PackedDecimal<3>{{0x00, 0x45, 0x6C}},
+  RegisterBothFaces("AddPacked/3to5", [](State& state, Face face) {
+    Add(state, face, PackedDecimal<3>{{0x00, 0x45, 0x6C}},
         PackedDecimal<5>{{0x00, 0x00, 0x00, 0x00, 0x0C}});
   });
   // 31 digits, opposite signs.
   RegisterBenchmark("AddPacked/long", [](State& state) {
-    Add(state,
+    Add(state, Face::kGeneral,
         PackedDecimal<16>{{0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34,
                            0x56, 0x78, 0x90, 0x1D}},
         PackedDecimal<16>{{0x98, 0x76, 0x54, 0x32, 0x10, 0x98, 0x76, 0x54, 0x32, 0x10, 0x98, 0x76,
                            0x54, 0x32, 0x10, 0x9C}});
   });
   // 12,345,670,000 / 765,432,100 (test 8).
-  RegisterBenchmark("DivideBinary/8by4to4", [](State& state) {
-    Divide<8, 4, 4>(state, Field<8>(12'345'670'000), Field<4>(765'432'100), Signedness::kUnsigned,
-                    Rounding::kTruncated);
-  });
-  // -197,250,000,000,000,000,000 / 10^17, rounded.
-  RegisterBenchmark("DivideBinary/16by8rounded", [](State& state) {
-    Divide<16, 8, 8>(state, Field<16>(0x4e9b3a1346330000, 0xfffffffffffffff5),
-                     Field<8>(100'000'000'000'000'000), Signedness::kSigned, Rounding::kRounded);
+  RegisterBothFaces("DivideBinary/8by4to4", [](State& state, Face face) {
+    Divide<8, 4, 4, DivideOptions{.signedness = kUnsigned, .rounding = Rounding::kTruncated}>(
+        state, face, Field<8>(12'345'670'000), Field<4>(765'432'100));
   });
   // A 16-byte dividend by a divisor of more than one limb.
   RegisterBenchmark("DivideBinary/long", [](State& state) {
-    Divide<16, 16, 16>(state, Field<16>(0x42b64e76714244cb, 0x800000000000029d),
-                       Field<16>(0xcd91668ea61d2086, 0x51b264), Signedness::kSigned,
-                       Rounding::kRounded);
+    Divide<16, 16, 16, DivideOptions{.signedness = kSigned, .rounding = Rounding::kRounded}>(
+        state, Face::kGeneral, Field<16>(0x42b64e76714244cb, 0x800000000000029d),
+        Field<16>(0xcd91668ea61d2086, 0x51b264));
   });
   // A table element widened by two places (test 8).
-  RegisterBenchmark("MoveBinary/4to8shift2", [](State& state) {
-    Move<4, 8>(state, Field<4>(123'456'700), Signedness::kUnsigned, 2, 0);
+  RegisterBothFaces("MoveBinary/4to8shift2", [](State& state, Face face) {
+    Move<4, 8, MoveOptions{.signedness = kUnsigned, .shift = 2}>(state, face,
+                                                                 Field<4>(123'456'700));
   });
   // The character counter cut to 5 digits in place (test 10).
-  RegisterBenchmark("MoveBinary/4to4limit5",
-                    [](State& state) { MoveInPlace(state, Field<4>(20'000)); });
+  RegisterBothFaces("MoveBinary/4to4limit5",
+                    [](State& state, Face face) { MoveInPlace(state, face, Field<4>(20'000)); });
   // The base widened to 19 places (test 12).
-  RegisterBenchmark("MoveBinary/2to16shift19", [](State& state) {
-    Move<2, 16>(state, Field<2>(64), Signedness::kSigned, 19, 0);
+  RegisterBothFaces("MoveBinary/2to16shift19", [](State& state, Face face) {
+    Move<2, 16, MoveOptions{.signedness = kSigned, .shift = 19}>(state, face, Field<2>(64));
   });
   // A negative 16-byte value shifted 19 places into 24 bytes, cut to 38 digits.
   RegisterBenchmark("MoveBinary/long", [](State& state) {
-    Move<16, 16>(state, Field<16>(0x3c8c1f11b1c0f52e, 0xfffffffe7116f009), Signedness::kSigned, 19,
-                 38);
+    Move<16, 16, MoveOptions{.signedness = kSigned, .shift = 19, .digit_limit = 38}>(
+        state, Face::kGeneral, Field<16>(0x3c8c1f11b1c0f52e, 0xfffffffe7116f009));
   });
   // The root 8.0000000000000000076 back to an integer (test 12).
-  RegisterBenchmark("MoveRounded/16to2drop19", [](State& state) {
-    Round<16, 2>(state, Field<16>(0x563918244f40004c, 0x4), 19);
+  RegisterBothFaces("MoveRounded/16to2drop19", [](State& state, Face face) {
+    Round<16, 2, RoundOptions{.dropped_places = 19}>(state, face,
+                                                     Field<16>(0x563918244f40004c, 0x4));
   });
   // A negative 16-byte value, 38 places dropped.
   RegisterBenchmark("MoveRounded/long", [](State& state) {
-    Round<16, 16>(state, Field<16>(0x42b64e76714244cb, 0x800000000000029d), 38);
+    Round<16, 16, RoundOptions{.dropped_places = 38}>(
+        state, Face::kGeneral, Field<16>(0x42b64e76714244cb, 0x800000000000029d));
   });
-  // 64 with 19 places (test 12).
   RegisterBenchmark("SquareRoot/64",
                     [](State& state) { Root(state, Field<16>(0xb1c8c1227a000000, 0x22)); });
   // The largest operand but a few.
@@ -389,15 +459,6 @@ const bool kRegistered = [] {
     TimeReference(
         state,
         [&] { reference::DivideBinary8by4to4(dividend.bytes, divisor.bytes, quotient.bytes); },
-        quotient, dividend, divisor);
-  });
-  RegisterBenchmark("Reference/DivideBinary/16by8rounded", [](State& state) {
-    auto dividend = Field<16>(0x4e9b3a1346330000, 0xfffffffffffffff5);
-    auto divisor = Field<8>(100'000'000'000'000'000);
-    BinaryField<8> quotient{};
-    TimeReference(
-        state,
-        [&] { reference::DivideBinary16by8rounded(dividend.bytes, divisor.bytes, quotient.bytes); },
         quotient, dividend, divisor);
   });
   RegisterBenchmark("Reference/MoveBinary/4to8shift2", [](State& state) {

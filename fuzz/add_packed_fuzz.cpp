@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const GuardedField source_before = source;
-  benchmk::fields::AddPacked(source.bytes(), source_length, destination.bytes(),
-                             destination_length);
+  benchmk::fields::AddPacked({source.bytes(), source_length},
+                             {destination.bytes(), destination_length});
   destination.CheckGuards();
   Check(std::memcmp(&source, &source_before, sizeof source) == 0, "source changed");
   Check((destination.bytes()[destination_length - 1] & 0xF) == (negative ? 0xD : 0xC), "sign");

@@ -32,10 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const GuardedField dividend_before = dividend, divisor_before = divisor;
-  benchmk::fields::DivideBinary(dividend.bytes(), dividend_length, divisor.bytes(), divisor_length,
-                                quotient.bytes(), quotient_length,
-                                is_signed ? Signedness::kSigned : Signedness::kUnsigned,
-                                rounded ? Rounding::kRounded : Rounding::kTruncated);
+  benchmk::fields::DivideBinary(
+      {dividend.bytes(), dividend_length}, {divisor.bytes(), divisor_length},
+      {quotient.bytes(), quotient_length},
+      {.signedness = is_signed ? Signedness::kSigned : Signedness::kUnsigned,
+       .rounding = rounded ? Rounding::kRounded : Rounding::kTruncated});
   quotient.CheckGuards();
   Check(std::memcmp(&dividend, &dividend_before, sizeof dividend) == 0, "dividend changed");
   Check(std::memcmp(&divisor, &divisor_before, sizeof divisor) == 0, "divisor changed");

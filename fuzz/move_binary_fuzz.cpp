@@ -50,10 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expected = is_signed && IsNegative(value) ? U128{0} - kept : kept;
   }
 
+  const benchmk::fields::MoveOptions options{
+      .signedness = is_signed ? Signedness::kSigned : Signedness::kUnsigned,
+      .shift = static_cast<int>(shift),
+      .digit_limit = static_cast<int>(limit)};
   if (in_place) {
-    benchmk::fields::MoveBinary(source.bytes(), source_length, source.bytes(), source_length,
-                                is_signed ? Signedness::kSigned : Signedness::kUnsigned,
-                                static_cast<int>(shift), static_cast<int>(limit));
+    benchmk::fields::MoveBinary({source.bytes(), source_length}, {source.bytes(), source_length},
+                                options);
     source.CheckGuards();
     Check(source.Holds(expected), "in-place move");
     return 0;
@@ -61,10 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   GuardedField destination(destination_length);
   input.Fill(destination.bytes(), destination_length);
   const GuardedField source_before = source;
-  benchmk::fields::MoveBinary(source.bytes(), source_length, destination.bytes(),
-                              destination_length,
-                              is_signed ? Signedness::kSigned : Signedness::kUnsigned,
-                              static_cast<int>(shift), static_cast<int>(limit));
+  benchmk::fields::MoveBinary({source.bytes(), source_length},
+                              {destination.bytes(), destination_length}, options);
   destination.CheckGuards();
   Check(std::memcmp(&source, &source_before, sizeof source) == 0, "source changed");
   Check(destination.Holds(expected), "moved value");

@@ -23,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const U128 expected = IsNegative(value) ? U128{0} - quotient : quotient;
 
   const GuardedField source_before = source;
-  benchmk::fields::MoveRounded(source.bytes(), source_length, destination.bytes(),
-                               destination_length, static_cast<int>(dropped));
+  benchmk::fields::MoveRounded({source.bytes(), source_length},
+                               {destination.bytes(), destination_length},
+                               {.dropped_places = static_cast<int>(dropped)});
   destination.CheckGuards();
   Check(std::memcmp(&source, &source_before, sizeof source) == 0, "source changed");
   Check(destination.Holds(expected), "rounded value");

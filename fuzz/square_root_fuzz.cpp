@@ -1,6 +1,8 @@
 // SquareRoot: the result is the exact integer root of operand * 10^19, checked
 // as x * x <= R < (x + 1) * (x + 1) on 32-bit pieces; a negative operand
 // leaves the result as it was.
+#include <span>
+
 #include "fields/decimal_arithmetic.h"
 #include "fuzz_support.h"
 
@@ -59,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   input.Fill(result.bytes(), 16);
   const GuardedField result_before = result, operand_before = operand;
 
-  benchmk::fields::SquareRoot(operand.bytes(), result.bytes());
+  benchmk::fields::SquareRoot(std::span<const Byte, 16>(operand.bytes(), 16),
+                              std::span<Byte, 16>(result.bytes(), 16));
   result.CheckGuards();
   Check(std::memcmp(&operand, &operand_before, sizeof operand) == 0, "operand changed");
   const U128 value = operand.Value(true);

@@ -9,14 +9,10 @@
 // 4. The result stored over the destination; a carry out of its first digit
 //    is lost.
 //
-// Method: binary-coded decimal addition by a bias of six per digit, with the
-// carries found from the sum's bits. The digits of a field are handled all at
-// once in one integer (a field of up to 8 bytes in 64 bits, up to 16 in 128
-// bits), left where the field has them, above the sign half-byte: with a six
-// added to every digit, a decimal carry is a binary one, and a decimal sum is
-// the binary sum with six more in every digit that carried; a subtraction
-// takes six from the digits that borrowed. What carries out of the first
-// digit falls outside the field's bytes and is not stored.
+// Method: binary-coded decimal addition on all the digits of a field at once,
+// in one 64-bit integer for a field of up to 8 bytes and one 128-bit integer
+// for up to 16 (fields/packed_digits.h, shared with the calls on fixed
+// lengths in fields/field_shapes.h).
 //
 // Digits outside 0 to 9 are not validated, and must not upset the field:
 // a digit half-byte A to F counts as the value 10 to 15 at its decimal place
@@ -31,97 +27,14 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <span>
 
 #include "fields/decimal_arithmetic.h"
 #include "fields/packed_access.h"
+#include "fields/packed_digits.h"
 #include "fields/wide_integer.h"
 
 namespace benchmk::fields {
-
-namespace {
-
-constexpr unsigned kPositiveSign = 0xC;
-constexpr unsigned kNegativeSign = 0xD;
-
-// An integer of decimal digits from half-byte 0 up, for the digit-by-digit path.
-template <typename Int>
-struct DecimalInt {
-  static constexpr Int Repeat(unsigned nibble, unsigned count) {
-    Int value = 0;
-    for (unsigned i = 0; i < count; ++i) value = value << 4 | nibble;
-    return value;
-  }
-  static constexpr unsigned DigitAt(Int digits, unsigned position) {
-    return static_cast<unsigned>(digits >> (4 * position)) & 0xF;
-  }
-};
-
-template <typename Int>
-Int LoadPacked(const Byte* bytes, std::size_t length) {
-  if constexpr (sizeof(Int) == 8) {
-    return LoadBigUpTo8(bytes, length);
-  } else {
-    return LoadBig(bytes, length);
-  }
-}
-
-// Decimal digits in half-bytes 1 to Digits of an integer; half-byte 0 is the
-// sign's place, which these forms leave as it is. A field of fewer digits
-// than the integer holds has zeros above its top digit; a narrower Digits fits
-// the masks to the field itself, so that the carry out of its top digit
-// lands in the half-byte above it (outside the field's bytes) instead of
-// being looked for at the top of the integer.
-template <typename Int, unsigned Digits = 2 * sizeof(Int) - 1>
-struct FieldDigits {
-  static constexpr unsigned kHalfBytes = 2 * sizeof(Int);
-  static_assert(Digits >= 1 && Digits < kHalfBytes);
-  // Whether the top digit fills the integer, so that its carry leaves it.
-  static constexpr bool kFull = Digits == kHalfBytes - 1;
-  static constexpr Int kSixes = DecimalInt<Int>::Repeat(6, Digits) << 4;
-  // Where a carry or borrow out of a digit arrives, for all digits whose
-  // carry stays in the integer.
-  static constexpr Int kCarryBits = DecimalInt<Int>::Repeat(1, kFull ? Digits - 1 : Digits) << 8;
-  static constexpr Int kTopSix = Int{6} << (4 * Digits);
-
-  // a + b for valid digits: b's sign half-byte is zero, a's comes through,
-  // and `extra` is added to the whole (new sign - old sign gives a its new
-  // sign). The sixes go to b, so that a, which the caller loads last, goes
-  // through few steps: one addition finds the carries, whose sixes are then
-  // added to a + b + extra, computed alongside.
-  static constexpr Int Add(Int a, Int b, Int extra = 0) {
-    const Int biased = b + kSixes;
-    const Int carried = a + biased;
-    const Int carries = (carried ^ a ^ biased) & kCarryBits;
-    const Int sum = a + (b + extra) + ((carries >> 2) | (carries >> 3));
-    if constexpr (kFull) {
-      // Only the unsigned overflow shows the top digit's carry.
-      return sum + (carried < biased ? kTopSix : 0);
-    } else {
-      return sum;
-    }
-  }
-
-  // x - y for valid digits, x >= y, both sign half-bytes zero.
-  static constexpr Int Subtract(Int x, Int y) {
-    const Int difference = x - y;
-    const Int borrows = (x ^ y ^ difference) & kCarryBits;
-    return difference - ((borrows >> 2) | (borrows >> 3));
-  }
-
-  // Whether any digit half-byte holds A to F: adding six then carries out
-  // of it. The sign half-byte has nothing added and is not looked at.
-  static constexpr bool HasInvalidDigit(Int digits) {
-    const Int biased = digits + kSixes;
-    const bool carried = ((biased ^ digits ^ kSixes) & kCarryBits) != 0;
-    if constexpr (kFull) {
-      return carried || biased < digits;
-    } else {
-      return carried;
-    }
-  }
-};
-
-constexpr unsigned SignFor(bool negative) { return negative ? kNegativeSign : kPositiveSign; }
 
 // The digit-by-digit form, for fields holding half-bytes A to F in digit
 // positions: each position's value may be up to 15, so a carry or borrow may
@@ -154,36 +67,18 @@ template <typename Int>
   return magnitude | SignFor(!destination_negative);
 }
 
-// The sum of two packed fields loaded as integers (sign in the low half-byte),
-// as the destination's integer of `digits` digits with its sign. The source
-// integer holds no more digits than the destination.
-template <typename Int, unsigned MaskedDigits = 2 * sizeof(Int) - 1>
-[[gnu::always_inline]] inline Int AddFields(Int source_value, Int destination_value,
-                                            unsigned digits) {
-  using Digits = FieldDigits<Int, MaskedDigits>;
-  const auto destination_sign = static_cast<unsigned>(destination_value & 0xF);
-  const bool destination_negative = IsNegativeSign(destination_sign);
-  const bool subtract =
-      IsNegativeSign(static_cast<unsigned>(source_value & 0xF)) != destination_negative;
-  const Int b = source_value & ~Int{0xF};
+template std::uint64_t CombineDigitByDigit(std::uint64_t, std::uint64_t, unsigned, bool, bool);
+template UInt128 CombineDigitByDigit(UInt128, UInt128, unsigned, bool, bool);
 
-  if (Digits::HasInvalidDigit(destination_value) || Digits::HasInvalidDigit(b)) [[unlikely]] {
-    return CombineDigitByDigit(Int{destination_value >> 4}, Int{b >> 4}, digits, subtract,
-                               destination_negative);
+namespace {
+
+template <typename Int>
+Int LoadPacked(const Byte* bytes, std::size_t length) {
+  if constexpr (sizeof(Int) == 8) {
+    return LoadBigUpTo8(bytes, length);
+  } else {
+    return LoadBig(bytes, length);
   }
-  if (!subtract) [[likely]] {
-    // 2. Equal signs: the sum, keeping the sign. The destination's sign
-    //    half-byte goes through the addition, which makes it C or D.
-    return Digits::Add(destination_value, b, Int{SignFor(destination_negative)} - destination_sign);
-  }
-  // 3. Different signs: the smaller magnitude from the larger; the sign of
-  //    the larger; a zero is positive.
-  const Int a = destination_value & ~Int{0xF};
-  if (a >= b) {
-    const Int result = Digits::Subtract(a, b);
-    return result | SignFor(destination_negative && result != 0);
-  }
-  return Digits::Subtract(b, a) | SignFor(!destination_negative);
 }
 
 // Steps 1 to 4 for one width of integer.
@@ -203,41 +98,19 @@ template <typename Int>
   }
 }
 
-// Every shape but test 7's, out of line, so that AddPacked itself stays
-// small enough to be inlined into its callers.
-[[gnu::noinline]] void AddPackedOtherShapes(const Byte* source, std::size_t source_length,
-                                            Byte* destination, std::size_t destination_length) {
-  if (!IsFieldLength(source_length) || !IsFieldLength(destination_length)) return;
-  // Destinations of up to 15 digits in one 64-bit integer.
-  if (destination_length <= 8) {
-    AddPackedIn<std::uint64_t>(source, source_length, destination, destination_length);
-  } else {
-    AddPackedIn<UInt128>(source, source_length, destination, destination_length);
-  }
-}
-
 }  // namespace
 
-void AddPacked(const Byte* source, std::size_t source_length, Byte* destination,
-               std::size_t destination_length) {
-  assert(IsFieldLength(source_length) && IsFieldLength(destination_length) &&
+void AddPacked(std::span<const Byte> source, std::span<Byte> destination) {
+  assert(IsFieldLength(source.size()) && IsFieldLength(destination.size()) &&
          "AddPacked: lengths 1 to 16");
-  if (source_length == 3 && destination_length == 5) [[likely]] {
-    // The shape test 7 calls, 4 declared digits into 8, with its loads and stores
-    // written out (2 + 1 and 1 + 4 bytes) and the masks fitted to its 9 digits. The source is read
-    // in the pieces a copy of a 3-byte constant is stored in (2 + 1), so that the loads take the
-    // stored bytes straight from the store buffer.
-    const std::uint64_t source_value = std::uint64_t{LoadBig16(source)} << 8 | source[2];
-    const std::uint64_t destination_value =
-        std::uint64_t{destination[0]} << 32 | LoadBig32(destination + 1);
-    constexpr unsigned kDigits = 9;
-    const std::uint64_t sum =
-        AddFields<std::uint64_t, kDigits>(source_value, destination_value, kDigits);
-    destination[0] = static_cast<Byte>(sum >> 32);
-    StoreBig32(destination + 1, static_cast<std::uint32_t>(sum));
-    return;
+  if (!IsFieldLength(source.size()) || !IsFieldLength(destination.size())) return;
+  // Destinations of up to 15 digits in one 64-bit integer.
+  if (destination.size() <= 8) {
+    AddPackedIn<std::uint64_t>(source.data(), source.size(), destination.data(),
+                               destination.size());
+  } else {
+    AddPackedIn<UInt128>(source.data(), source.size(), destination.data(), destination.size());
   }
-  AddPackedOtherShapes(source, source_length, destination, destination_length);
 }
 
 }  // namespace benchmk::fields

@@ -27,6 +27,44 @@ inline void Store16(Byte* bytes, std::uint16_t value) { StoreLittleEndian(bytes,
 
 inline constexpr unsigned BitsOf(std::size_t length) { return static_cast<unsigned>(8 * length); }
 
+// The 1 to 8 bytes as an unsigned number, least significant byte first, in
+// the same pieces as LoadLittle.
+inline std::uint64_t LoadLittleUpTo8(const Byte* bytes, std::size_t length) {
+  assert(length >= 1 && length <= 8);
+  if (length == 8) return Load64(bytes);
+  std::uint64_t value = 0;
+  std::size_t at = 0;
+  if (length & 4) {
+    value = Load32(bytes);
+    at = 4;
+  }
+  if (length & 2) {
+    value |= std::uint64_t{Load16(bytes + at)} << BitsOf(at);
+    at += 2;
+  }
+  if (length & 1) value |= std::uint64_t{bytes[at]} << BitsOf(at);
+  return value;
+}
+
+// Stores the low `length` (1 to 8) bytes of `value`, least significant first.
+inline void StoreLittleUpTo8(Byte* bytes, std::size_t length, std::uint64_t value) {
+  assert(length >= 1 && length <= 8);
+  if (length == 8) {
+    Store64(bytes, value);
+    return;
+  }
+  std::size_t at = 0;
+  if (length & 4) {
+    Store32(bytes, static_cast<std::uint32_t>(value));
+    at = 4;
+  }
+  if (length & 2) {
+    Store16(bytes + at, static_cast<std::uint16_t>(value >> BitsOf(at)));
+    at += 2;
+  }
+  if (length & 1) bytes[at] = static_cast<Byte>(value >> BitsOf(at));
+}
+
 // The 1 to 16 bytes as an unsigned number, least significant byte first.
 inline UInt128 LoadLittle(const Byte* bytes, std::size_t length) {
   assert(IsFieldLength(length));
@@ -86,6 +124,12 @@ inline std::uint64_t ApplySign(std::uint64_t magnitude, bool negative) {
 inline UInt128 SignExtend(UInt128 raw, std::size_t length) {
   const unsigned spare = 128 - BitsOf(length);
   return static_cast<UInt128>(static_cast<Int128>(raw << spare) >> spare);
+}
+
+// The same for a field of 1 to 8 bytes, extended to 64 bits.
+inline std::uint64_t SignExtend(std::uint64_t raw, std::size_t length) {
+  const unsigned spare = 64 - BitsOf(length);
+  return static_cast<std::uint64_t>(static_cast<std::int64_t>(raw << spare) >> spare);
 }
 
 // The field's two's complement value extended to 128 bits (for a signed

@@ -61,10 +61,9 @@ void StoreQuotient(Byte* quotient, std::size_t quotient_length, Division divisio
   StoreLittle(quotient, quotient_length, ApplySign(division.quotient, negative));
 }
 
-[[gnu::noinline]] void DivideAnyShape(const Byte* dividend, std::size_t dividend_length,
-                                      const Byte* divisor, std::size_t divisor_length,
-                                      Byte* quotient, std::size_t quotient_length, bool is_signed,
-                                      Rounding rounding) {
+void DivideAnyShape(const Byte* dividend, std::size_t dividend_length, const Byte* divisor,
+                    std::size_t divisor_length, Byte* quotient, std::size_t quotient_length,
+                    bool is_signed, Rounding rounding) {
   if (!IsFieldLength(dividend_length) || !IsFieldLength(divisor_length) ||
       !IsFieldLength(quotient_length)) {
     return;
@@ -81,49 +80,14 @@ void StoreQuotient(Byte* quotient, std::size_t quotient_length, Division divisio
                 a.negative != b.negative, rounding);
 }
 
-// A signed 16-byte value by a signed doubleword, such as a power of ten, into
-// a doubleword. When the dividend's magnitude has a high limb below the
-// divisor's, one hardware division gives the whole quotient; any other pair
-// goes the general way.
-[[gnu::noinline]] void Divide16ByDoubleword(const Byte* dividend, const Byte* divisor,
-                                            Byte* quotient, Rounding rounding) {
-  const UInt128 raw = MakeUInt128(Load64(dividend + 8), Load64(dividend));
-  const bool dividend_negative = static_cast<Int128>(raw) < 0;
-  const UInt128 magnitude = ApplySign(raw, dividend_negative);
-  const auto by = static_cast<std::int64_t>(Load64(divisor));
-  const std::uint64_t by_magnitude = ApplySign(static_cast<std::uint64_t>(by), by < 0);
-  if (HighLimb(magnitude) >= by_magnitude) [[unlikely]] {  // by == 0 among them
-    return DivideAnyShape(dividend, 16, divisor, 8, quotient, 8, true, rounding);
-  }
-  std::uint64_t remainder;
-  std::uint64_t result =
-      DivideLimb(HighLimb(magnitude), LowLimb(magnitude), by_magnitude, remainder);
-  if (rounding == Rounding::kRounded && remainder >= by_magnitude - remainder) ++result;
-  Store64(quotient, ApplySign(result, dividend_negative != (by < 0)));
-}
-
 }  // namespace
 
-void DivideBinary(const Byte* dividend, std::size_t dividend_length, const Byte* divisor,
-                  std::size_t divisor_length, Byte* quotient, std::size_t quotient_length,
-                  Signedness signedness, Rounding rounding) {
-  assert(IsFieldLength(dividend_length) && IsFieldLength(divisor_length) &&
-         IsFieldLength(quotient_length) && "DivideBinary: lengths 1 to 16");
-  const bool is_signed = signedness == Signedness::kSigned;
-  // Test 8's shape, and a 16-byte dividend by a doubleword, go straight to
-  // code for exactly them.
-  if (dividend_length == 8 && divisor_length == 4 && quotient_length == 4 && !is_signed &&
-      rounding == Rounding::kTruncated) [[likely]] {
-    // A scaled table element by another: one 64-bit division.
-    const std::uint32_t by = Load32(divisor);
-    Store32(quotient, by == 0 ? 0 : static_cast<std::uint32_t>(Load64(dividend) / by));
-    return;
-  }
-  if (dividend_length == 16 && divisor_length == 8 && quotient_length == 8 && is_signed) {
-    return Divide16ByDoubleword(dividend, divisor, quotient, rounding);
-  }
-  DivideAnyShape(dividend, dividend_length, divisor, divisor_length, quotient, quotient_length,
-                 is_signed, rounding);
+void DivideBinary(std::span<const Byte> dividend, std::span<const Byte> divisor,
+                  std::span<Byte> quotient, DivideOptions options) {
+  assert(IsFieldLength(dividend.size()) && IsFieldLength(divisor.size()) &&
+         IsFieldLength(quotient.size()) && "DivideBinary: lengths 1 to 16");
+  DivideAnyShape(dividend.data(), dividend.size(), divisor.data(), divisor.size(), quotient.data(),
+                 quotient.size(), options.signedness == Signedness::kSigned, options.rounding);
 }
 
 }  // namespace benchmk::fields

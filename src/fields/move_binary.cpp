@@ -18,8 +18,7 @@ namespace benchmk::fields {
 
 namespace {
 
-constexpr int kMaxShift = kLargestPowerOfTen;
-constexpr int kMaxDigitLimit = 38;
+static_assert(kMaxShift == kLargestPowerOfTen);
 
 // The magnitude shifted: multiplied by 10^19 at a time; `fits` turns false
 // when the product does not fit 24 bytes.
@@ -52,9 +51,8 @@ UInt128 KeepDigits(UInt192 magnitude, int limit) {
   return MultiplyLimbs(high_digits, PowerOfTen(kLimbDigits)) + low_digits;
 }
 
-[[gnu::noinline]] void MoveAnyShape(const Byte* source, std::size_t source_length,
-                                    Byte* destination, std::size_t destination_length,
-                                    bool is_signed, int shift, int digit_limit) {
+void MoveAnyShape(const Byte* source, std::size_t source_length, Byte* destination,
+                  std::size_t destination_length, bool is_signed, int shift, int digit_limit) {
   if (!IsAccepted(source, source_length, destination_length, is_signed, shift, digit_limit)) {
     return;
   }
@@ -79,37 +77,14 @@ UInt128 KeepDigits(UInt192 magnitude, int limit) {
 
 }  // namespace
 
-void MoveBinary(const Byte* source, std::size_t source_length, Byte* destination,
-                std::size_t destination_length, Signedness signedness, int shift, int digit_limit) {
-  const bool is_signed = signedness == Signedness::kSigned;
-  assert(IsAccepted(source, source_length, destination_length, is_signed, shift, digit_limit) &&
+void MoveBinary(std::span<const Byte> source, std::span<Byte> destination, MoveOptions options) {
+  const bool is_signed = options.signedness == Signedness::kSigned;
+  assert(IsAccepted(source.data(), source.size(), destination.size(), is_signed, options.shift,
+                    options.digit_limit) &&
          "MoveBinary: lengths 1 to 16, shift 0 to 57 with the product in 24 bytes, "
          "digit limit 0 to 38");
-  // The moves the operations make go straight to code for exactly them, tested in
-  // an order that lets the first fall through without a jump.
-  if (source_length == 4 && destination_length == 8 && shift == 2 && digit_limit == 0 && !is_signed)
-      [[likely]] {
-    // A table element widened to a scaled dividend.
-    Store64(destination, std::uint64_t{Load32(source)} * 100);
-    return;
-  }
-  if (source_length == 2 && destination_length == 16 && shift == kLimbDigits && digit_limit == 0 &&
-      is_signed) [[likely]] {
-    // A halfword widened to fixed point.
-    const auto value = static_cast<std::int16_t>(Load16(source));
-    const UInt128 product = static_cast<UInt128>(Int128{value}) * PowerOfTen(kLimbDigits);
-    Store64(destination, LowLimb(product));
-    Store64(destination + 8, HighLimb(product));
-    return;
-  }
-  if (source_length == 4 && destination_length == 4 && shift == 0 && digit_limit == 5 && !is_signed)
-      [[likely]] {
-    // A counter cut to five digits.
-    Store32(destination, Load32(source) % 100'000u);
-    return;
-  }
-  MoveAnyShape(source, source_length, destination, destination_length, is_signed, shift,
-               digit_limit);
+  MoveAnyShape(source.data(), source.size(), destination.data(), destination.size(), is_signed,
+               options.shift, options.digit_limit);
 }
 
 }  // namespace benchmk::fields

@@ -19,9 +19,6 @@ namespace benchmk::fields {
 
 namespace {
 
-constexpr int kMaxDroppedPlaces = 38;
-constexpr std::size_t kWorkingStack = 44;
-
 constexpr bool IsAccepted(std::size_t source_length, std::size_t destination_length,
                           int dropped_places) {
   return IsFieldLength(source_length) && IsFieldLength(destination_length) && dropped_places >= 0 &&
@@ -46,9 +43,8 @@ UInt128 RoundedQuotient(UInt128 magnitude, int dropped) {
   return UInt128{quotient} + (remainder >= HalfPowerOfTen(rest) ? 1 : 0);
 }
 
-[[gnu::noinline]] void MoveRoundedAnyShape(const Byte* source, std::size_t source_length,
-                                           Byte* destination, std::size_t destination_length,
-                                           int dropped_places) {
+void MoveRoundedAnyShape(const Byte* source, std::size_t source_length, Byte* destination,
+                         std::size_t destination_length, int dropped_places) {
   if (!IsAccepted(source_length, destination_length, dropped_places)) return;
   // 2. Sign and magnitude; 3. and 4. rounded division by 10^d; 5. sign and
   //    store.
@@ -59,26 +55,13 @@ UInt128 RoundedQuotient(UInt128 magnitude, int dropped) {
 
 }  // namespace
 
-void MoveRounded(const Byte* source, std::size_t source_length, Byte* destination,
-                 std::size_t destination_length, int dropped_places) {
+void MoveRounded(std::span<const Byte> source, std::span<Byte> destination, RoundOptions options) {
   // 1. The working stack.
-  console::StackCheck(kWorkingStack);
-  assert(IsAccepted(source_length, destination_length, dropped_places) &&
+  console::StackCheck(kMoveRoundedWorkingStack);
+  assert(IsAccepted(source.size(), destination.size(), options.dropped_places) &&
          "MoveRounded: lengths 1 to 16, dropped places 0 to 38");
-  if (source_length == 16 && dropped_places == kLimbDigits && destination_length == 2) [[likely]] {
-    // The shape test 12 calls: a 19-place root back to a halfword. The magnitude's
-    // high limb is at most 2^63 < 10^19, so one hardware division does it.
-    const UInt128 raw = MakeUInt128(Load64(source + 8), Load64(source));
-    const bool negative = static_cast<Int128>(raw) < 0;
-    const UInt128 magnitude = ApplySign(raw, negative);
-    std::uint64_t remainder;
-    std::uint64_t quotient =
-        DivideLimb(HighLimb(magnitude), LowLimb(magnitude), PowerOfTen(kLimbDigits), remainder);
-    if (remainder >= HalfPowerOfTen(kLimbDigits)) ++quotient;
-    Store16(destination, static_cast<std::uint16_t>(ApplySign(quotient, negative)));
-    return;
-  }
-  MoveRoundedAnyShape(source, source_length, destination, destination_length, dropped_places);
+  MoveRoundedAnyShape(source.data(), source.size(), destination.data(), destination.size(),
+                      options.dropped_places);
 }
 
 }  // namespace benchmk::fields

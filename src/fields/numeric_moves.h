@@ -1,11 +1,15 @@
 // Moves of binary values between fields of different lengths and scales.
 //
-// Binary operands are given as the address of their first (least significant)
-// byte and their length. Values are exact integers: the caller has turned
-// scale differences into decimal shifts or dropped places.
+// Binary operands are fields of 1 to 16 bytes, least significant byte first,
+// given as spans of their bytes (their length is the span's). Values are
+// exact integers: the caller has turned scale differences into decimal
+// shifts or dropped places. These are the general services, for any accepted
+// length; fields/field_shapes.h gives the same calls on fields whose lengths
+// are known at compile time.
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 #include "fields/representations.h"
 
@@ -13,6 +17,26 @@ namespace benchmk::fields {
 
 enum class Signedness : bool { kUnsigned, kSigned };
 enum class Rounding : bool { kTruncated, kRounded };
+
+// How MoveBinary reads and scales its source.
+struct MoveOptions {
+  Signedness signedness = Signedness::kSigned;
+  int shift = 0;        // decimal places added: the value times 10^shift
+  int digit_limit = 0;  // the decimal digits kept, after the shift; 0: no limit
+};
+
+// How MoveRounded narrows its (signed) source.
+struct RoundOptions {
+  int dropped_places = 0;  // decimal places taken off, rounding half away from zero
+};
+
+// The accepted ranges of the options.
+inline constexpr int kMaxShift = 57;
+inline constexpr int kMaxDigitLimit = 38;
+inline constexpr int kMaxDroppedPlaces = 38;
+
+// MoveRounded's working stack.
+inline constexpr std::size_t kMoveRoundedWorkingStack = 44;
 
 // destination := sign * (|source| * 10^shift), reduced modulo 10^digit_limit
 // when digit_limit > 0 (the shift comes first); stored in two's complement at
@@ -22,15 +46,14 @@ enum class Rounding : bool { kTruncated, kRounded };
 // with |source| * 10^shift below 2^192 (24 bytes). Source and destination may
 // be the same field. Anything else is a programming error: asserted in checked
 // builds, and never a read or write outside the fields.
-void MoveBinary(const Byte* source, std::size_t source_length, Byte* destination,
-                std::size_t destination_length, Signedness signedness, int shift, int digit_limit);
+void MoveBinary(std::span<const Byte> source, std::span<Byte> destination,
+                MoveOptions options = {});
 
 // destination := signed source / 10^dropped_places, rounded half away from zero
 // (the first dropped digit decides); stored like MoveBinary's result.
 // Accepted: lengths 1 to 16; dropped_places 0 to 38; otherwise as MoveBinary.
-// Needs 44 bytes of working stack (checked on entry; run-time error 18 ends
-// the run when it is short).
-void MoveRounded(const Byte* source, std::size_t source_length, Byte* destination,
-                 std::size_t destination_length, int dropped_places);
+// Needs kMoveRoundedWorkingStack bytes of working stack (checked on entry;
+// run-time error 18 ends the run when it is short).
+void MoveRounded(std::span<const Byte> source, std::span<Byte> destination, RoundOptions options);
 
 }  // namespace benchmk::fields

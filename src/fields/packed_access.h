@@ -4,8 +4,8 @@
 // big-endian number: the sign half-byte lands in the low four bits, the last
 // digit above it, and so on. A field of up to 8 bytes fits a 64-bit integer
 // (one limb), one of up to 16 bytes a 128-bit integer. As with binary fields, the bytes are
-// read and written in pieces of 1, 2, 4 and 8 bytes as the length's bits
-// give them (here from the front), never past the field's ends.
+// read and written in pieces of 8, 4, 2 and 1 bytes as the length's bits
+// give them, from the front, never past the field's ends.
 #pragma once
 
 #include <cassert>
@@ -25,7 +25,7 @@ namespace benchmk::fields {
 inline constexpr unsigned kNegativeSignHalfBytes = 1u << 0xB | 1u << 0xD;
 
 // Whether a sign half-byte (0 to 15) reads as negative.
-static constexpr bool IsNegativeSign(unsigned half_byte) {
+inline constexpr bool IsNegativeSign(unsigned half_byte) {
   return ((kNegativeSignHalfBytes >> half_byte) & 1) != 0;
 }
 
@@ -37,21 +37,22 @@ inline void StoreBig64(Byte* bytes, std::uint64_t value) { StoreBigEndian(bytes,
 inline void StoreBig32(Byte* bytes, std::uint32_t value) { StoreBigEndian(bytes, value); }
 inline void StoreBig16(Byte* bytes, std::uint16_t value) { StoreBigEndian(bytes, value); }
 
-// The 1 to 8 bytes as a big-endian number.
+// The 1 to 8 bytes as a big-endian number. The pieces go from the front,
+// widest first, as a copy of a field of that length is stored.
 inline std::uint64_t LoadBigUpTo8(const Byte* bytes, std::size_t length) {
   assert(length >= 1 && length <= 8);
   if (length == 8) return LoadBig64(bytes);
   std::uint64_t value = 0;
   std::size_t at = 0;
-  if (length & 1) {
-    value = bytes[0];
-    at = 1;
+  if (length & 4) {
+    value = LoadBig32(bytes);
+    at = 4;
   }
   if (length & 2) {
     value = value << 16 | LoadBig16(bytes + at);
     at += 2;
   }
-  if (length & 4) value = value << 32 | LoadBig32(bytes + at);
+  if (length & 1) value = value << 8 | bytes[at];
   return value;
 }
 
@@ -61,18 +62,16 @@ inline void StoreBigUpTo8(Byte* bytes, std::size_t length, std::uint64_t value) 
     StoreBig64(bytes, value);
     return;
   }
-  std::size_t at = length;
+  std::size_t at = 0;
   if (length & 4) {
-    at -= 4;
-    StoreBig32(bytes + at, static_cast<std::uint32_t>(value));
-    value >>= 32;
+    StoreBig32(bytes, static_cast<std::uint32_t>(value >> BitsOf(length - 4)));
+    at = 4;
   }
   if (length & 2) {
-    at -= 2;
-    StoreBig16(bytes + at, static_cast<std::uint16_t>(value));
-    value >>= 16;
+    StoreBig16(bytes + at, static_cast<std::uint16_t>(value >> BitsOf(length - at - 2)));
+    at += 2;
   }
-  if (length & 1) bytes[0] = static_cast<Byte>(value);
+  if (length & 1) bytes[at] = static_cast<Byte>(value);
 }
 
 // The 1 to 16 bytes as a big-endian number.

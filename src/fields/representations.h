@@ -22,7 +22,7 @@ using Byte = std::uint8_t;
 inline constexpr std::size_t kLongestNumericField = 16;
 
 // Whether a numeric field may have this length, 1 to kLongestNumericField bytes.
-static constexpr bool IsFieldLength(std::size_t length) {
+inline constexpr bool IsFieldLength(std::size_t length) {
   return length >= 1 && length <= kLongestNumericField;
 }
 
@@ -48,26 +48,32 @@ struct AlphanumericField {
   char chars[Length];
 };
 
-// What belongs to a numeric item but is not stored in its field.
-struct NumericAttributes {
-  std::size_t length;   // bytes occupied
-  bool is_signed;       // whether it can hold a negative value
-  int declared_digits;  // integer and fractional digits together
-  int scale;            // implied decimal places
-};
+// An integer type of exactly Length bytes, for a binary field of that length.
+template <typename Int, std::size_t Length>
+concept IntegerOfLength = std::is_integral_v<Int> && sizeof(Int) == Length;
 
 // Stores the low bytes of `value` into the field, two's complement.
-template <std::size_t Length, typename Int>
-requires std::is_integral_v<Int> &&
-    (sizeof(Int) == Length) inline void StoreBinary(BinaryField<Length>& field, Int value) {
-  StoreLittleEndian(field.bytes, static_cast<std::make_unsigned_t<Int>>(value));
+template <std::size_t Length, IntegerOfLength<Length> Int>
+inline constexpr void StoreBinary(BinaryField<Length>& field, Int value) {
+  const auto bits = static_cast<std::make_unsigned_t<Int>>(value);
+  if (std::is_constant_evaluated()) {
+    for (std::size_t i = 0; i < Length; ++i) field.bytes[i] = static_cast<Byte>(bits >> (8 * i));
+  } else {
+    StoreLittleEndian(field.bytes, bits);
+  }
 }
 
 // Reads the field as an integer of its own width.
 template <typename Int, std::size_t Length>
-requires std::is_integral_v<Int> &&(sizeof(Int) == Length) inline Int
-    LoadBinary(const BinaryField<Length>& field) {
-  return static_cast<Int>(LoadLittleEndian<std::make_unsigned_t<Int>>(field.bytes));
+requires IntegerOfLength<Int, Length>
+inline constexpr Int LoadBinary(const BinaryField<Length>& field) {
+  using Unsigned = std::make_unsigned_t<Int>;
+  if (std::is_constant_evaluated()) {
+    Unsigned bits = 0;
+    for (std::size_t i = Length; i-- > 0;) bits = static_cast<Unsigned>(bits << 8 | field.bytes[i]);
+    return static_cast<Int>(bits);
+  }
+  return static_cast<Int>(LoadLittleEndian<Unsigned>(field.bytes));
 }
 
 }  // namespace benchmk::fields

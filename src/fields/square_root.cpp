@@ -9,8 +9,11 @@
 // floating-point unit plays no part in the result, and a few dependent
 // multiplications are quicker than a double-precision root, its conversions
 // and a division. Method: a tabled reciprocal root refined by Goldschmidt's
-// coupled square-root iteration, finished by Karp and Markstein's last step
-// on the full radicand and settled from the exact remainder.
+// coupled square-root iteration (R. E. Goldschmidt, "Applications of division
+// by convergence", MSc thesis, MIT, 1964), finished by Karp and Markstein's
+// last step (A. H. Karp and P. Markstein, "High-precision division and square
+// root", ACM Transactions on Mathematical Software 23(4), 1997) on the full
+// radicand and settled from the exact remainder.
 //
 // 1. Normalise: v * 4^k in [2^126, 2^128), so that R' = R * 4^k lies in
 //    [2^126 * 10^19, 2^128 * 10^19); its root x' is below 2^96, and
@@ -46,8 +49,7 @@ namespace benchmk::fields {
 
 namespace {
 
-constexpr std::size_t kWorkingStack = 40;
-constexpr std::size_t kOperandLength = 16;
+constexpr std::size_t kOperandLength = kRootFieldLength;
 
 // The pieces of step 2: piece p covers A in [p * 2^54, (p + 1) * 2^54), that
 // is a in [p/1024, (p+1)/1024); u in [0, 1) is the position in the piece.
@@ -222,12 +224,22 @@ UInt128 RootOfWidened(UInt128 v) {
 
 }  // namespace
 
-void SquareRoot(const Byte* operand, Byte* result) {
-  console::StackCheck(kWorkingStack);
-  const SignAndMagnitude value = LoadSignAndMagnitude(operand, kOperandLength, true);
-  if (value.negative) return;
+void SquareRoot(std::span<const Byte, kRootFieldLength> operand,
+                std::span<Byte, kRootFieldLength> result) {
+  console::StackCheck(kSquareRootWorkingStack);
+  // A positive operand is its own magnitude; a negative one leaves the
+  // result alone, and a zero has the root zero. Both are rare, and kept off
+  // the straight path through the root.
+  const UInt128 value = LoadLittle(operand.data(), kOperandLength);
+  if (static_cast<Int128>(value) < 0) [[unlikely]] {
+    return;
+  }
+  if (value == 0) [[unlikely]] {
+    StoreLittle(result.data(), kOperandLength, 0);
+    return;
+  }
   // The root is below 2^96: 12 significant bytes, the upper 4 zero.
-  StoreLittle(result, kOperandLength, value.magnitude == 0 ? 0 : RootOfWidened(value.magnitude));
+  StoreLittle(result.data(), kOperandLength, RootOfWidened(value));
 }
 
 }  // namespace benchmk::fields

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "fields/numeric_moves.h"
+#include "fields/field_shapes.h"
 #include "operations/failure_stop.h"
 #include "operations/step_barrier.h"
 #include "operations/text_blocks.h"
@@ -23,9 +23,13 @@ constexpr int kTallyDigits = 5;
 
 }  // namespace
 
+// Every character is stored back, a zero in place of a space, so that no
+// branch depends on the text; one store per character, which the barrier
+// keeps from being merged into one for the field.
 void ReplaceSpacesByZeros(AlphanumericField<4>& field) {
   for (char& c : field.chars) {
-    if (c == ' ') c = '0';
+    c = c == ' ' ? '0' : c;
+    StepBarrier();
   }
 }
 
@@ -48,8 +52,8 @@ void Test10Operation() {
   StepBarrier();
   StoreBinary(TallyCount, static_cast<std::uint32_t>(sizeof LongText.chars));
   StepBarrier();
-  fields::MoveBinary(TallyCount.bytes, sizeof TallyCount.bytes, TallyCount.bytes,
-                     sizeof TallyCount.bytes, fields::Signedness::kUnsigned, 0, kTallyDigits);
+  fields::MoveBinary(TallyCount, TallyCount,
+                     {.signedness = fields::Signedness::kUnsigned, .digit_limit = kTallyDigits});
   StepBarrier();
   StoreBinary(StartSelector,
               LoadBinary<std::uint32_t>(StartSelector) + LoadBinary<std::uint32_t>(TallyCount));
@@ -85,8 +89,9 @@ using StringField = AlphanumericField<kStringLength>;
 
 // The sources one after another, written out rather than looped over.
 template <std::size_t... Source>
-void JoinEach(std::span<const StringField, kStringSourceCount> sources, StringField& target,
-              std::index_sequence<Source...>) {
+[[gnu::always_inline]] inline void JoinEach(
+    std::span<const StringField, kStringSourceCount> sources, StringField& target,
+    std::index_sequence<Source...>) {
   std::size_t position = 0;
   (AppendPiece(sources[Source], target, position) && ...);
 }
@@ -100,7 +105,7 @@ void JoinPieces(std::span<const StringField, kStringSourceCount> sources, String
 void Test13Operation() {
   StoreBinary(MarkerWord, std::int32_t{1});
   StepBarrier();
-  JoinPieces(StringSources, StringTarget);
+  JoinEach(StringSources, StringTarget, std::make_index_sequence<kStringSourceCount>());
   LeaveInStorage(MarkerWord, StringTarget);
 }
 void Test13Reference() {

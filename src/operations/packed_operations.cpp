@@ -4,8 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fields/decimal_arithmetic.h"
-#include "fields/numeric_moves.h"
+#include "fields/field_shapes.h"
 #include "operations/step_barrier.h"
 #include "operations/work_fields.h"
 
@@ -15,6 +14,8 @@ namespace {
 
 using fields::LoadBinary;
 using fields::StoreBinary;
+using enum fields::Rounding;
+using enum fields::Signedness;
 
 static_assert(sizeof ElementTable == 10'000, "50 rows of 50 four-byte elements, row after row");
 
@@ -32,8 +33,7 @@ Fullword& Element(std::int32_t row, std::int32_t column) {
 void Test07Operation() {
   PackedAddend = kPacked456;
   StepBarrier();
-  fields::AddPacked(PackedAddend.bytes, sizeof PackedAddend.bytes, PackedTotal.bytes,
-                    sizeof PackedTotal.bytes);
+  fields::AddPacked(PackedAddend, PackedTotal);
   LeaveInStorage(PackedAddend, PackedTotal);
 }
 void Test07Reference() {
@@ -57,12 +57,10 @@ void Test08Operation() {
   const Fullword& dividend = Element(index - 1, index + 1);
   const Fullword& divisor = Element(index + 1, index - 1);
   Fullword& quotient = Element(index, index);
-  fields::MoveBinary(dividend.bytes, sizeof dividend.bytes, ScaledDividend.bytes,
-                     sizeof ScaledDividend.bytes, fields::Signedness::kUnsigned, 2, 0);
+  fields::MoveBinary(dividend, ScaledDividend, {.signedness = kUnsigned, .shift = 2});
   StepBarrier();
-  fields::DivideBinary(ScaledDividend.bytes, sizeof ScaledDividend.bytes, divisor.bytes,
-                       sizeof divisor.bytes, quotient.bytes, sizeof quotient.bytes,
-                       fields::Signedness::kUnsigned, fields::Rounding::kTruncated);
+  fields::DivideBinary(ScaledDividend, divisor, quotient,
+                       {.signedness = kUnsigned, .rounding = kTruncated});
   LeaveInStorage(TableIndex, ElementTable);
 }
 void Test08Reference() {

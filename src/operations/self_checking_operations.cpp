@@ -3,8 +3,7 @@
 #include <cstdint>
 
 #include "console/output/console_output.h"
-#include "fields/decimal_arithmetic.h"
-#include "fields/numeric_moves.h"
+#include "fields/field_shapes.h"
 #include "operations/failure_stop.h"
 #include "operations/step_barrier.h"
 #include "operations/work_fields.h"
@@ -44,13 +43,12 @@ void Test11Check() {
 void Test12Operation() {
   StoreBinary(WorkHalfword, kBase);
   StepBarrier();
-  fields::MoveBinary(WorkHalfword.bytes, sizeof WorkHalfword.bytes, WidenedBase.bytes,
-                     sizeof WidenedBase.bytes, fields::Signedness::kSigned, kFixedPointPlaces, 0);
+  fields::MoveBinary(WorkHalfword, WidenedBase,
+                     {.signedness = fields::Signedness::kSigned, .shift = kFixedPointPlaces});
   StepBarrier();
-  fields::SquareRoot(WidenedBase.bytes, RootOfBase.bytes);
+  fields::SquareRoot(WidenedBase, RootOfBase);
   StepBarrier();
-  fields::MoveRounded(RootOfBase.bytes, sizeof RootOfBase.bytes, RootResult.bytes,
-                      sizeof RootResult.bytes, kFixedPointPlaces);
+  fields::MoveRounded(RootOfBase, RootResult, {.dropped_places = kFixedPointPlaces});
   LeaveInStorage(WorkHalfword, RootResult);
 }
 void Test12Reference() {

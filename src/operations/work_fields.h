@@ -56,4 +56,30 @@ extern Halfword RootResult;  // signed, 4 declared digits
 extern BinaryField<16> WidenedBase;
 extern BinaryField<16> RootOfBase;
 
+// Every work field declared above, with its name, in the order declared: for
+// the tests, which poison, compare and restore the fields through it (and
+// check that it names every field declared in this file).
+template <typename Visit>
+inline constexpr void ForEachWorkField(Visit&& visit) {
+  visit("StartSelector", StartSelector);
+  visit("WorkHalfword", WorkHalfword);
+  visit("HalfwordTable", HalfwordTable);
+  visit("WorkFullword", WorkFullword);
+  visit("WorkDoubleword", WorkDoubleword);
+  visit("MarkerWord", MarkerWord);
+  visit("PackedAddend", PackedAddend);
+  visit("PackedTotal", PackedTotal);
+  visit("ElementTable", ElementTable);
+  visit("TableIndex", TableIndex);
+  visit("ScaledDividend", ScaledDividend);
+  visit("Text4", Text4);
+  visit("LongText", LongText);
+  visit("TallyCount", TallyCount);
+  visit("StringSources", StringSources);
+  visit("StringTarget", StringTarget);
+  visit("RootResult", RootResult);
+  visit("WidenedBase", WidenedBase);
+  visit("RootOfBase", RootOfBase);
+}
+
 }  // namespace benchmk::operations

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "field_values.h"
 #include "fields/decimal_arithmetic.h"
+#include "fields/field_shapes.h"
+#include "shaped_calls.h"
 
 namespace benchmk::fields {
 namespace {
@@ -79,25 +82,34 @@ constexpr AddCase kAdditions[] = {
 TEST(AddPacked, TableOfAdditions) {
   for (const AddCase& c : kAdditions) {
     const Bytes source = Hex(c.source);
-    Bytes destination = Hex(c.destination);
-    AddPacked(source.data(), source.size(), destination.data(), destination.size());
-    EXPECT_EQ(HexOf(destination), HexOf(Hex(c.expected))) << c.source << " into " << c.destination;
+    Bytes general = Hex(c.destination);
+    Bytes fixed = general;
+    AddPacked(source, general);
+    shaped::AddPacked(source, fixed);
+    EXPECT_EQ(HexOf(general), HexOf(Hex(c.expected))) << c.source << " into " << c.destination;
+    EXPECT_EQ(HexOf(fixed), HexOf(Hex(c.expected)))
+        << c.source << " into " << c.destination << ", lengths fixed";
   }
 }
 
 TEST(AddPacked, RepeatedAdditionAccumulates) {
   const Bytes addend = Hex("00 45 6C");
-  Bytes total = Hex("00 00 00 00 0C");
+  PackedDecimal<5> total{{0x00, 0x00, 0x00, 0x00, 0x0C}};
+  PackedDecimal<3> addend_field{};
+  std::copy(addend.begin(), addend.end(), addend_field.bytes);
+  Bytes general = Hex("00 00 00 00 0C");
   for (const char* expected : {"00 00 00 45 6C", "00 00 00 91 2C", "00 00 01 36 8C"}) {
-    AddPacked(addend.data(), 3, total.data(), 5);
-    EXPECT_EQ(HexOf(total), HexOf(Hex(expected)));
+    AddPacked(addend, general);
+    AddPacked(addend_field, total);
+    EXPECT_EQ(HexOf(general), HexOf(Hex(expected)));
+    EXPECT_EQ(HexOf(Bytes(total.bytes, total.bytes + 5)), HexOf(Hex(expected)));
   }
 }
 
-// 3 bytes into 5 is test 7's shape, with a path of its own: it gives what
-// the same addition gives with the source widened to 5 bytes by leading
-// zeros, for every pair of sign half-bytes and for digits that carry out of
-// the field, borrow, cross zero or hold A to F.
+// 3 bytes into 5 on fixed lengths, with a way of its own: it gives what the
+// general service gives with the source widened to 5 bytes by leading zeros,
+// for every pair of sign half-bytes and for digits that carry out of the
+// field, borrow, cross zero or hold A to F.
 TEST(AddPacked, ThreeIntoFiveAsWithTheSourceWidened) {
   const std::string sources[] = {"00 00 0", "00 45 6", "99 99 9", "00 00 1", "5A 0F 3"};
   const std::string destinations[] = {"00 00 00 00 0", "00 00 00 45 6", "99 99 99 99 9",
@@ -112,8 +124,8 @@ TEST(AddPacked, ThreeIntoFiveAsWithTheSourceWidened) {
           widened.insert(widened.end(), source.begin(), source.end());
           Bytes shaped_sum = Hex(destination_digits + destination_sign);
           Bytes widened_sum = shaped_sum;
-          AddPacked(source.data(), 3, shaped_sum.data(), 5);
-          AddPacked(widened.data(), 5, widened_sum.data(), 5);
+          AddPacked(FixedSource<3>(source.data(), 3), FixedTarget<5>(shaped_sum.data(), 5));
+          AddPacked(widened, widened_sum);
           EXPECT_EQ(HexOf(shaped_sum), HexOf(widened_sum))
               << HexOf(source) << " into " << destination_digits << destination_sign;
         }

@@ -2,6 +2,7 @@
 
 #include "field_values.h"
 #include "fields/decimal_arithmetic.h"
+#include "shaped_calls.h"
 
 namespace benchmk::fields {
 namespace {
@@ -70,11 +71,15 @@ TEST(DivideBinary, TableOfDivisions) {
   for (const DivideCase& c : kDivisions) {
     const Bytes dividend = Binary(c.dividend, c.dividend_length);
     const Bytes divisor = Binary(c.divisor, c.divisor_length);
-    Bytes quotient(c.quotient_length, 0xEE);
-    DivideBinary(dividend.data(), dividend.size(), divisor.data(), divisor.size(), quotient.data(),
-                 quotient.size(), c.signedness, c.rounding);
-    EXPECT_EQ(HexOf(quotient), HexOf(Binary(c.expected, c.quotient_length)))
-        << c.dividend << " / " << c.divisor;
+    const DivideOptions options{.signedness = c.signedness, .rounding = c.rounding};
+    Bytes general(c.quotient_length, 0xEE);
+    Bytes fixed = general;
+    DivideBinary(dividend, divisor, general, options);
+    shaped::DivideBinary(dividend, divisor, fixed, options);
+    const Bytes expected = Binary(c.expected, c.quotient_length);
+    EXPECT_EQ(HexOf(general), HexOf(expected)) << c.dividend << " / " << c.divisor;
+    EXPECT_EQ(HexOf(fixed), HexOf(expected))
+        << c.dividend << " / " << c.divisor << ", lengths fixed";
   }
 }
 

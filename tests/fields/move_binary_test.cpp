@@ -3,7 +3,9 @@
 #include <string>
 
 #include "field_values.h"
+#include "fields/field_shapes.h"
 #include "fields/numeric_moves.h"
+#include "shaped_calls.h"
 
 namespace benchmk::fields {
 namespace {
@@ -60,22 +62,38 @@ constexpr MoveCase kMoves[] = {
 TEST(MoveBinary, TableOfMoves) {
   for (const MoveCase& c : kMoves) {
     const Bytes source = Binary(c.source, c.source_length);
-    Bytes destination(c.destination_length, 0xEE);
-    MoveBinary(source.data(), source.size(), destination.data(), destination.size(), c.signedness,
-               c.shift, c.digit_limit);
-    EXPECT_EQ(HexOf(destination), HexOf(Binary(c.expected, c.destination_length)))
+    const MoveOptions options{
+        .signedness = c.signedness, .shift = c.shift, .digit_limit = c.digit_limit};
+    Bytes general(c.destination_length, 0xEE);
+    Bytes fixed = general;
+    MoveBinary(source, general, options);
+    shaped::MoveBinary(source, fixed, options);
+    const Bytes expected = Binary(c.expected, c.destination_length);
+    EXPECT_EQ(HexOf(general), HexOf(expected))
         << c.source << " shift " << c.shift << " limit " << c.digit_limit << " into "
         << c.destination_length << " bytes";
+    EXPECT_EQ(HexOf(fixed), HexOf(expected))
+        << c.source << " shift " << c.shift << " limit " << c.digit_limit << " into "
+        << c.destination_length << " bytes, lengths fixed";
   }
 }
 
 TEST(MoveBinary, InPlaceMoveReadsTheFieldBeforeWritingIt) {
   Bytes count = Binary("1,234,567", 4);
-  MoveBinary(count.data(), 4, count.data(), 4, kUnsigned, 0, 5);
+  MoveBinary(count, count, {.signedness = kUnsigned, .digit_limit = 5});
   EXPECT_EQ(count, Binary("34,567", 4));
-  Bytes halfword = Binary("-7", 8);
-  MoveBinary(halfword.data(), 8, halfword.data(), 8, kSigned, 3, 0);
-  EXPECT_EQ(halfword, Binary("-7,000", 8));
+  Bytes doubleword = Binary("-7", 8);
+  MoveBinary(doubleword, doubleword, {.signedness = kSigned, .shift = 3});
+  EXPECT_EQ(doubleword, Binary("-7,000", 8));
+  // The same on fixed lengths.
+  BinaryField<4> count_field{};
+  StoreBinary(count_field, std::uint32_t{1'234'567});
+  MoveBinary(count_field, count_field, {.signedness = kUnsigned, .digit_limit = 5});
+  EXPECT_EQ(LoadBinary<std::uint32_t>(count_field), 34'567u);
+  BinaryField<8> doubleword_field{};
+  StoreBinary(doubleword_field, std::int64_t{-7});
+  MoveBinary(doubleword_field, doubleword_field, {.signedness = kSigned, .shift = 3});
+  EXPECT_EQ(LoadBinary<std::int64_t>(doubleword_field), -7'000);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "field_values.h"
+#include "fields/field_shapes.h"
 #include "fields/numeric_moves.h"
+#include "shaped_calls.h"
 #include "stack_check.h"
 
 namespace benchmk::fields {
@@ -39,11 +41,14 @@ constexpr RoundCase kRoundings[] = {
 TEST(MoveRounded, TableOfRoundings) {
   for (const RoundCase& c : kRoundings) {
     const Bytes source = Binary(c.source, c.source_length);
-    Bytes destination(c.destination_length, 0xEE);
-    MoveRounded(source.data(), source.size(), destination.data(), destination.size(),
-                c.dropped_places);
-    EXPECT_EQ(HexOf(destination), HexOf(Binary(c.expected, c.destination_length)))
-        << c.source << " dropping " << c.dropped_places;
+    Bytes general(c.destination_length, 0xEE);
+    Bytes fixed = general;
+    MoveRounded(source, general, {.dropped_places = c.dropped_places});
+    shaped::MoveRounded(source, fixed, {.dropped_places = c.dropped_places});
+    const Bytes expected = Binary(c.expected, c.destination_length);
+    EXPECT_EQ(HexOf(general), HexOf(expected)) << c.source << " dropping " << c.dropped_places;
+    EXPECT_EQ(HexOf(fixed), HexOf(expected))
+        << c.source << " dropping " << c.dropped_places << ", lengths fixed";
   }
 }
 
@@ -61,8 +66,8 @@ struct HalfCase {
 };
 
 constexpr HalfCase kHalves[] = {
-    // Test 12's shape, 16 bytes to 2 dropping 19 places, up to the
-    // largest half below 2^127; a quotient of 2^15 or more keeps its low 16 bits.
+    // 16 bytes to 2 dropping 19 places, up to the largest half below 2^127; a
+    // quotient of 2^15 or more keeps its low 16 bits.
     {"5,000,000,000,000,000,000", "4,999,999,999,999,999,999", 16, 2, 19, "1", "0"},
     {"15,000,000,000,000,000,000", "14,999,999,999,999,999,999", 16, 2, 19, "2", "1"},
     {"85,000,000,000,000,000,000", "84,999,999,999,999,999,999", 16, 2, 19, "9", "8"},
@@ -97,12 +102,17 @@ TEST(MoveRounded, ExactHalvesRoundAwayFromZeroAndOneLessRoundsBack) {
       for (const auto& [value, rounded] :
            {std::pair{c.half, c.half_rounded}, std::pair{c.below_half, c.below_half_rounded}}) {
         const Bytes source = Binary(sign + value, c.source_length);
-        Bytes destination(c.destination_length, 0xEE);
-        MoveRounded(source.data(), source.size(), destination.data(), destination.size(),
-                    c.dropped_places);
-        EXPECT_EQ(HexOf(destination), HexOf(Binary(sign + rounded, c.destination_length)))
+        Bytes general(c.destination_length, 0xEE);
+        Bytes fixed = general;
+        MoveRounded(source, general, {.dropped_places = c.dropped_places});
+        shaped::MoveRounded(source, fixed, {.dropped_places = c.dropped_places});
+        const Bytes expected = Binary(sign + rounded, c.destination_length);
+        EXPECT_EQ(HexOf(general), HexOf(expected))
             << sign << value << " dropping " << c.dropped_places << " into " << c.destination_length
             << " bytes";
+        EXPECT_EQ(HexOf(fixed), HexOf(expected))
+            << sign << value << " dropping " << c.dropped_places << " into " << c.destination_length
+            << " bytes, lengths fixed";
       }
     }
   }
@@ -112,7 +122,13 @@ TEST(MoveRoundedDeathTest, ShortStackEndsTheRunWithRunTimeError18) {
   const Bytes source = Binary("80,000,000,000,000,000,076", 16);
   Bytes destination = Binary("1234", 2);
   test_support::ExpectStackExhausted(
-      [&] { MoveRounded(source.data(), 16, destination.data(), 2, 19); }, destination);
+      [&] { MoveRounded(source, destination, {.dropped_places = 19}); }, destination);
+  test_support::ExpectStackExhausted(
+      [&] {
+        MoveRounded(FixedSource<16>(source.data(), 16), FixedTarget<2>(destination.data(), 2),
+                    {.dropped_places = 19});
+      },
+      destination);
 }
 
 }  // namespace

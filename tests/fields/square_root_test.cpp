@@ -4,6 +4,7 @@
 
 #include "field_values.h"
 #include "fields/decimal_arithmetic.h"
+#include "fields/field_shapes.h"
 #include "fields/numeric_moves.h"
 #include "stack_check.h"
 
@@ -13,6 +14,10 @@ namespace {
 using test_support::Binary;
 using test_support::Bytes;
 using test_support::HexOf;
+
+// The 16 bytes of an operand or result.
+FixedSource<16> Fixed(const Bytes& bytes) { return FixedSource<16>(bytes.data(), 16); }
+FixedTarget<16> Fixed(Bytes& bytes) { return FixedTarget<16>(bytes.data(), 16); }
 
 struct RootCase {
   const char* operand;  // 19 implied places
@@ -49,7 +54,7 @@ TEST(SquareRoot, TableOfRoots) {
   for (const RootCase& c : kRoots) {
     const Bytes operand = Binary(c.operand, 16);
     Bytes result(16, 0xEE);
-    SquareRoot(operand.data(), result.data());
+    SquareRoot(Fixed(operand), Fixed(result));
     EXPECT_EQ(HexOf(result), HexOf(Binary(c.root, 16))) << c.operand;
   }
 }
@@ -58,7 +63,7 @@ TEST(SquareRoot, NegativeOperandLeavesTheResultAsItWas) {
   for (const char* operand : {"-1", "-640,000,000,000,000,000,000"}) {
     const Bytes negative = Binary(operand, 16);
     Bytes result(16, 0xEE);
-    SquareRoot(negative.data(), result.data());
+    SquareRoot(Fixed(negative), Fixed(result));
     EXPECT_EQ(result, Bytes(16, 0xEE)) << operand;
   }
 }
@@ -77,8 +82,9 @@ TEST(SquareRoot, RoundedRootIsTheTrueRootRounded) {
     }
     for (const auto& [operand, expected] : {std::pair{at, k + 1}, std::pair{below, k}}) {
       Bytes root(16), rounded(2);
-      SquareRoot(operand.data(), root.data());
-      MoveRounded(root.data(), 16, rounded.data(), 2, 19);
+      SquareRoot(Fixed(operand), Fixed(root));
+      MoveRounded(FixedSource<16>(root.data(), 16), FixedTarget<2>(rounded.data(), 2),
+                  {.dropped_places = 19});
       ASSERT_EQ(rounded, Binary(std::to_string(expected), 2)) << "k = " << k;
     }
   }
@@ -87,7 +93,7 @@ TEST(SquareRoot, RoundedRootIsTheTrueRootRounded) {
 TEST(SquareRootDeathTest, ShortStackEndsTheRunWithRunTimeError18) {
   const Bytes operand = Binary("640,000,000,000,000,000,000", 16);
   Bytes result(16, 0xEE);
-  test_support::ExpectStackExhausted([&] { SquareRoot(operand.data(), result.data()); }, result);
+  test_support::ExpectStackExhausted([&] { SquareRoot(Fixed(operand), Fixed(result)); }, result);
 }
 
 }  // namespace

@@ -37,6 +37,13 @@ constexpr std::uint8_t kPoison = 0xA5;
 Bytes Half(std::int16_t value) { return LittleEndian(value); }
 Bytes Full(std::int32_t value) { return LittleEndian(value); }
 Bytes Double(std::int64_t value) { return LittleEndian(value); }
+// A 16-byte value from its two limbs.
+Bytes Wide(std::uint64_t high, std::uint64_t low) {
+  Bytes bytes = LittleEndian(low);
+  const Bytes upper = LittleEndian(high);
+  bytes.insert(bytes.end(), upper.begin(), upper.end());
+  return bytes;
+}
 
 void PackedTotalZero() { PackedTotal = {{0x00, 0x00, 0x00, 0x00, 0x0C}}; }
 
@@ -71,18 +78,25 @@ const std::vector<Case>& Cases() {
         {"ElementTable", ElementOffset(8, 6), LittleEndian(std::uint32_t{765'432'100})}}},
       {"Test08Operation",
        Test08Operation,
-       {{"TableIndex", 0, Full(7)}, {"ElementTable", ElementOffset(7, 7), Full(16)}},
+       {{"TableIndex", 0, Full(7)},
+        {"ScaledDividend", 0, Double(12'345'670'000)},
+        {"ElementTable", ElementOffset(7, 7), Full(16)}},
        Test08Preparation},
       {"Test08Reference", Test08Reference, {{"TableIndex", 0, Full(7)}}},
       {"Test09Operation", Test09Operation, {{"Text4", 0, Chars("0102")}}},
       {"Test09Reference", Test09Reference, {{"Text4", 0, Chars(" 1 2")}}},
-      {"Test10Operation", Test10Operation, {{"StartSelector", 0, Full(20'000)}}},
+      {"Test10Operation",
+       Test10Operation,
+       {{"StartSelector", 0, Full(20'000)}, {"TallyCount", 0, Full(20'000)}}},
       {"Test10Reference", Test10Reference, {{"StartSelector", 0, Full(0)}}},
       {"Test11Preparation", Test11Preparation, {{"WorkDoubleword", 0, Double(0)}}},
       {"Test11Operation", Test11Operation, {{"WorkDoubleword", 0, Double(1)}}, Test11Preparation},
       {"Test12Operation",
        Test12Operation,
-       {{"WorkHalfword", 0, Half(64)}, {"RootResult", 0, Half(8)}}},
+       {{"WorkHalfword", 0, Half(64)},
+        {"WidenedBase", 0, Wide(0x22, 0xb1c8c1227a000000)},  // 64 with 19 places
+        {"RootOfBase", 0, Wide(0x4, 0x563918244f400000)},    // 8 with 19 places
+        {"RootResult", 0, Half(8)}}},
       {"Test12Reference", Test12Reference, {{"WorkHalfword", 0, Half(64)}}},
       {"Test13Operation",
        Test13Operation,

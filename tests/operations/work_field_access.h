@@ -24,23 +24,13 @@ WorkField Named(std::string_view name, Field& field) {
   return {name, {reinterpret_cast<std::uint8_t*>(&field), sizeof field}};
 }
 
-// Every field an operation writes or must leave alone.
+// Every field an operation writes or must leave alone: the work fields'
+// own list.
 inline std::vector<WorkField> AllWorkFields() {
-  return {Named("StartSelector", StartSelector),
-          Named("WorkHalfword", WorkHalfword),
-          Named("HalfwordTable", HalfwordTable),
-          Named("WorkFullword", WorkFullword),
-          Named("WorkDoubleword", WorkDoubleword),
-          Named("MarkerWord", MarkerWord),
-          Named("PackedAddend", PackedAddend),
-          Named("PackedTotal", PackedTotal),
-          Named("ElementTable", ElementTable),
-          Named("TableIndex", TableIndex),
-          Named("Text4", Text4),
-          Named("LongText", LongText),
-          Named("StringSources", StringSources),
-          Named("StringTarget", StringTarget),
-          Named("RootResult", RootResult)};
+  std::vector<WorkField> fields;
+  ForEachWorkField(
+      [&fields](std::string_view name, auto& field) { fields.push_back(Named(name, field)); });
+  return fields;
 }
 
 // The bytes of a binary value, least significant first.

@@ -21,10 +21,13 @@
 // The rest of each field's page holds guard bytes: a call that changes one,
 // or changes an operand it only reads, prints "outside" instead of its
 // result, and one whose result depends on where its fields lie prints
-// "placement". Each result line is flushed as it is written, so that the
-// lines read before a fault tell which case was running. RB calls no service:
-// it reads one byte outside its field on purpose (offset -1 or the field's
-// length), to show that the protected pages still stop such a read.
+// "placement"; and each runs through the general service and through the
+// calls on fixed lengths (fields/field_shapes.h), and one whose two results
+// differ prints "fixed lengths differ". Each result line is flushed as it is
+// written, so that the lines read before a fault tell which case was running.
+// RB calls no service: it reads one byte outside its field on purpose (offset
+// -1 or the field's length), to show that the protected pages still stop
+// such a read.
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -46,13 +49,18 @@
 #include <vector>
 
 #include "fields/decimal_arithmetic.h"
+#include "fields/field_shapes.h"
 #include "fields/numeric_moves.h"
+#include "shaped_calls.h"
 
 namespace {
 
 using benchmk::fields::Byte;
+using benchmk::fields::DivideOptions;
+using benchmk::fields::MoveOptions;
 using benchmk::fields::Rounding;
 using benchmk::fields::Signedness;
+namespace shaped = benchmk::fields::shaped;
 
 using Bytes = std::vector<Byte>;
 
@@ -326,27 +334,48 @@ struct Field {
   std::size_t length;
 };
 
+std::span<Byte> Span(const Field& field) { return {field.bytes, field.length}; }
+MoveOptions MoveOptionsOf(const int* n) {
+  return {.signedness = SignednessOf(n[0]), .shift = n[1], .digit_limit = n[2]};
+}
+DivideOptions DivideOptionsOf(const int* n) {
+  return {.signedness = SignednessOf(n[0]),
+          .rounding = n[1] ? Rounding::kRounded : Rounding::kTruncated};
+}
+
+// Each kind of case through the general service and through the calls on
+// fixed lengths.
 void CallMoveBinary(const Field* f, const int* n) {
-  benchmk::fields::MoveBinary(f[0].bytes, f[0].length, f[1].bytes, f[1].length, SignednessOf(n[0]),
-                              n[1], n[2]);
+  benchmk::fields::MoveBinary(Span(f[0]), Span(f[1]), MoveOptionsOf(n));
+}
+void ShapedMoveBinary(const Field* f, const int* n) {
+  shaped::MoveBinary(Span(f[0]), Span(f[1]), MoveOptionsOf(n));
 }
 void CallMoveBinaryInPlace(const Field* f, const int* n) {
-  benchmk::fields::MoveBinary(f[0].bytes, f[0].length, f[0].bytes, f[0].length, SignednessOf(n[0]),
-                              n[1], n[2]);
+  benchmk::fields::MoveBinary(Span(f[0]), Span(f[0]), MoveOptionsOf(n));
+}
+void ShapedMoveBinaryInPlace(const Field* f, const int* n) {
+  shaped::MoveBinary(Span(f[0]), Span(f[0]), MoveOptionsOf(n));
 }
 void CallMoveRounded(const Field* f, const int* n) {
-  benchmk::fields::MoveRounded(f[0].bytes, f[0].length, f[1].bytes, f[1].length, n[0]);
+  benchmk::fields::MoveRounded(Span(f[0]), Span(f[1]), {.dropped_places = n[0]});
+}
+void ShapedMoveRounded(const Field* f, const int* n) {
+  shaped::MoveRounded(Span(f[0]), Span(f[1]), {.dropped_places = n[0]});
 }
 void CallAddPacked(const Field* f, const int*) {
-  benchmk::fields::AddPacked(f[0].bytes, f[0].length, f[1].bytes, f[1].length);
+  benchmk::fields::AddPacked(Span(f[0]), Span(f[1]));
 }
+void ShapedAddPacked(const Field* f, const int*) { shaped::AddPacked(Span(f[0]), Span(f[1])); }
 void CallDivideBinary(const Field* f, const int* n) {
-  benchmk::fields::DivideBinary(f[0].bytes, f[0].length, f[1].bytes, f[1].length, f[2].bytes,
-                                f[2].length, SignednessOf(n[0]),
-                                n[1] ? Rounding::kRounded : Rounding::kTruncated);
+  benchmk::fields::DivideBinary(Span(f[0]), Span(f[1]), Span(f[2]), DivideOptionsOf(n));
+}
+void ShapedDivideBinary(const Field* f, const int* n) {
+  shaped::DivideBinary(Span(f[0]), Span(f[1]), Span(f[2]), DivideOptionsOf(n));
 }
 void CallSquareRoot(const Field* f, const int*) {
-  benchmk::fields::SquareRoot(f[0].bytes, f[1].bytes);
+  benchmk::fields::SquareRoot(std::span<const Byte, 16>(f[0].bytes, 16),
+                              std::span<Byte, 16>(f[1].bytes, 16));
 }
 void ReadByte(const Field* f, const int* n) {
   [[maybe_unused]] const Byte read = *static_cast<const volatile Byte*>(f[0].bytes + n[0]);
@@ -360,16 +389,17 @@ struct Kind {
   const char* names[kSlots];
   std::size_t number_count;
   void (*call)(const Field* fields, const int* numbers);
+  void (*shaped)(const Field* fields, const int* numbers);  // the same on fixed lengths
 };
 
 const Kind kKinds[] = {
-    {"MB", 2, {"source", "destination"}, 3, CallMoveBinary},
-    {"MI", 1, {"field"}, 3, CallMoveBinaryInPlace},
-    {"MR", 2, {"source", "destination"}, 1, CallMoveRounded},
-    {"AP", 2, {"source", "destination"}, 0, CallAddPacked},
-    {"DB", 3, {"dividend", "divisor", "quotient"}, 2, CallDivideBinary},
-    {"SR", 2, {"operand", "result"}, 0, CallSquareRoot},
-    {"RB", 1, {"field"}, 1, ReadByte},
+    {"MB", 2, {"source", "destination"}, 3, CallMoveBinary, ShapedMoveBinary},
+    {"MI", 1, {"field"}, 3, CallMoveBinaryInPlace, ShapedMoveBinaryInPlace},
+    {"MR", 2, {"source", "destination"}, 1, CallMoveRounded, ShapedMoveRounded},
+    {"AP", 2, {"source", "destination"}, 0, CallAddPacked, ShapedAddPacked},
+    {"DB", 3, {"dividend", "divisor", "quotient"}, 2, CallDivideBinary, ShapedDivideBinary},
+    {"SR", 2, {"operand", "result"}, 0, CallSquareRoot, CallSquareRoot},
+    {"RB", 1, {"field"}, 1, ReadByte, ReadByte},
 };
 
 struct Case {
@@ -398,14 +428,17 @@ Case Parse(const std::string& line) {
 
 // The written field after one run of the case with its fields placed as
 // given, or "outside" when the call changed what it must not.
-std::string RunPlaced(const Case& c, Placement placement) {
+// Which face of the service a run calls.
+enum class Face { kGeneral, kFixedLengths };
+
+std::string RunPlaced(const Case& c, Placement placement, Face face) {
   running_placement = placement;
   const std::size_t count = c.kind->field_count;
   Field fields[kSlots] = {};
   for (std::size_t i = 0; i < count; ++i) {
     fields[i] = {slots[i].Place(c.fields[i], placement, c.kind->names[i]), c.fields[i].size()};
   }
-  c.kind->call(fields, c.numbers);
+  (face == Face::kGeneral ? c.kind->call : c.kind->shaped)(fields, c.numbers);
   bool outside = false;
   for (std::size_t i = 0; i < count; ++i) {
     if (!slots[i].GuardsIntact()) outside = true;
@@ -419,10 +452,21 @@ std::string RunPlaced(const Case& c, Placement placement) {
 std::string RunCase(const std::string& line) {
   const Case c = Parse(line);
   if (c.kind == nullptr) return "unknown";
-  const std::string against_end = RunPlaced(c, Placement::kEndAgainstProtectedPage);
-  const std::string against_start = RunPlaced(c, Placement::kStartAgainstProtectedPage);
-  if (against_end == "outside" || against_start == "outside") return "outside";
-  return against_end == against_start ? against_end : "placement";
+  std::string results[2][2];
+  for (const Face face : {Face::kGeneral, Face::kFixedLengths}) {
+    for (const Placement placement :
+         {Placement::kEndAgainstProtectedPage, Placement::kStartAgainstProtectedPage}) {
+      results[static_cast<int>(face)][static_cast<int>(placement)] = RunPlaced(c, placement, face);
+    }
+  }
+  for (const auto& by_face : results) {
+    for (const std::string& result : by_face) {
+      if (result == "outside") return "outside";
+    }
+    if (by_face[0] != by_face[1]) return "placement";
+  }
+  // The calls on fixed lengths must give exactly what the general service gives.
+  return results[0][0] == results[1][0] ? results[0][0] : "fixed lengths differ";
 }
 
 void WriteOut(std::string_view text) {

@@ -1,0 +1,161 @@
+// The digits of packed-decimal fields added and subtracted in one integer.
+//
+// A packed field of up to 8 bytes is loaded as one 64-bit integer, one of up
+// to 16 bytes as one 128-bit integer (packed_access.h): the sign half-byte in
+// the low four bits, the digits above it. Binary-coded decimal addition by a
+// bias of six per digit, with the carries found from the sum's bits: with a
+// six added to every digit, a decimal carry is a binary one, and a decimal
+// sum is the binary sum with six more in every digit that carried; a
+// subtraction takes six from the digits that borrowed. What carries out of
+// the first digit falls outside the field's bytes and is not stored.
+//
+// Digits outside 0 to 9 take a slower digit-by-digit path: a half-byte A to F
+// counts as the value 10 to 15 at its decimal place.
+#pragma once
+
+#include <cstdint>
+
+#include "fields/packed_access.h"
+#include "fields/wide_integer.h"
+
+namespace benchmk::fields {
+
+inline constexpr unsigned kPositiveSign = 0xC;
+inline constexpr unsigned kNegativeSign = 0xD;
+
+// An integer of decimal digits from half-byte 0 up, for the digit-by-digit path.
+template <typename Int>
+struct DecimalInt {
+  static constexpr Int Repeat(unsigned nibble, unsigned count) {
+    Int value = 0;
+    for (unsigned i = 0; i < count; ++i) value = value << 4 | nibble;
+    return value;
+  }
+  static constexpr unsigned DigitAt(Int digits, unsigned position) {
+    return static_cast<unsigned>(digits >> (4 * position)) & 0xF;
+  }
+};
+
+// Decimal digits in half-bytes 1 to Digits of an integer; half-byte 0 is the
+// sign's place, which these forms leave as it is. A field of fewer digits
+// than the integer holds has zeros above its top digit; a narrower Digits fits
+// the masks to the field itself, so that the carry out of its top digit
+// lands in the half-byte above it (outside the field's bytes) instead of
+// being looked for at the top of the integer.
+template <typename Int, unsigned Digits = 2 * sizeof(Int) - 1>
+struct FieldDigits {
+  static constexpr unsigned kHalfBytes = 2 * sizeof(Int);
+  static_assert(Digits >= 1 && Digits < kHalfBytes);
+  // Whether the top digit fills the integer, so that its carry leaves it.
+  static constexpr bool kFull = Digits == kHalfBytes - 1;
+  static constexpr Int kSixes = DecimalInt<Int>::Repeat(6, Digits) << 4;
+  // Where a carry or borrow out of a digit arrives, for all digits whose
+  // carry stays in the integer.
+  static constexpr Int kCarryBits = DecimalInt<Int>::Repeat(1, kFull ? Digits - 1 : Digits) << 8;
+  static constexpr Int kTopSix = Int{6} << (4 * Digits);
+
+  // a + b for valid digits: b's sign half-byte is zero, a's comes through,
+  // and `extra` is added to the whole (new sign - old sign gives a its new
+  // sign). The sixes go to b, so that a, which the caller loads last, goes
+  // through few steps: one addition finds the carries, whose sixes are then
+  // added to a + b + extra, computed alongside.
+  static constexpr Int Add(Int a, Int b, Int extra = 0) {
+    const Int biased = b + kSixes;
+    const Int carried = a + biased;
+    const Int carries = (carried ^ a ^ biased) & kCarryBits;
+    const Int sum = a + (b + extra) + ((carries >> 2) | (carries >> 3));
+    if constexpr (kFull) {
+      // Only the unsigned overflow shows the top digit's carry.
+      return sum + (carried < biased ? kTopSix : 0);
+    } else {
+      return sum;
+    }
+  }
+
+  // x - y for valid digits, x >= y, both sign half-bytes zero.
+  static constexpr Int Subtract(Int x, Int y) {
+    const Int difference = x - y;
+    const Int borrows = (x ^ y ^ difference) & kCarryBits;
+    return difference - ((borrows >> 2) | (borrows >> 3));
+  }
+
+  // Whether any digit half-byte holds A to F: adding six then carries out
+  // of it. The sign half-byte has nothing added and is not looked at.
+  static constexpr bool HasInvalidDigit(Int digits) {
+    const Int biased = digits + kSixes;
+    const bool carried = ((biased ^ digits ^ kSixes) & kCarryBits) != 0;
+    if constexpr (kFull) {
+      return carried || biased < digits;
+    } else {
+      return carried;
+    }
+  }
+};
+
+inline constexpr unsigned SignFor(bool negative) {
+  return negative ? kNegativeSign : kPositiveSign;
+}
+
+// The digit-by-digit form, for fields holding half-bytes A to F in digit
+// positions: each position's value may be up to 15, so a carry or borrow may
+// be more than one. Takes the digits without their sign half-bytes and gives
+// the destination's integer with its sign, in registers, so that the callers'
+// fast paths need not keep anything across the call.
+template <typename Int>
+[[gnu::noinline]] Int CombineDigitByDigit(Int a, Int b, unsigned digits, bool subtract,
+                                          bool destination_negative);
+extern template std::uint64_t CombineDigitByDigit(std::uint64_t, std::uint64_t, unsigned, bool,
+                                                  bool);
+extern template UInt128 CombineDigitByDigit(UInt128, UInt128, unsigned, bool, bool);
+
+// Whether either packed field, loaded as an integer (sign in the low
+// half-byte), holds a digit A to F: such a pair takes the digit-by-digit path.
+template <typename Int, unsigned MaskedDigits = 2 * sizeof(Int) - 1>
+[[gnu::always_inline]] inline bool HoldInvalidDigit(Int source_value, Int destination_value) {
+  using Digits = FieldDigits<Int, MaskedDigits>;
+  return Digits::HasInvalidDigit(destination_value) ||
+         Digits::HasInvalidDigit(source_value & ~Int{0xF});
+}
+
+// The sum of two packed fields loaded as integers (sign in the low half-byte)
+// whose digits are all 0 to 9, as the destination's integer with its sign.
+// The source integer holds no more digits than the destination.
+template <typename Int, unsigned MaskedDigits = 2 * sizeof(Int) - 1>
+[[gnu::always_inline]] inline Int AddValidFields(Int source_value, Int destination_value) {
+  using Digits = FieldDigits<Int, MaskedDigits>;
+  const auto destination_sign = static_cast<unsigned>(destination_value & 0xF);
+  const bool destination_negative = IsNegativeSign(destination_sign);
+  const bool subtract =
+      IsNegativeSign(static_cast<unsigned>(source_value & 0xF)) != destination_negative;
+  const Int b = source_value & ~Int{0xF};
+  if (!subtract) [[likely]] {
+    // 2. Equal signs: the sum, keeping the sign. The destination's sign
+    //    half-byte goes through the addition, which makes it C or D.
+    return Digits::Add(destination_value, b, Int{SignFor(destination_negative)} - destination_sign);
+  }
+  // 3. Different signs: the smaller magnitude from the larger; the sign of
+  //    the larger; a zero is positive.
+  const Int a = destination_value & ~Int{0xF};
+  if (a >= b) {
+    const Int result = Digits::Subtract(a, b);
+    return result | SignFor(destination_negative && result != 0);
+  }
+  return Digits::Subtract(b, a) | SignFor(!destination_negative);
+}
+
+// The same for any digits, as the destination's integer of `digits` digits.
+template <typename Int, unsigned MaskedDigits = 2 * sizeof(Int) - 1>
+[[gnu::always_inline]] inline Int AddFields(Int source_value, Int destination_value,
+                                            unsigned digits) {
+  if (HoldInvalidDigit<Int, MaskedDigits>(source_value, destination_value)) [[unlikely]] {
+    const bool destination_negative =
+        IsNegativeSign(static_cast<unsigned>(destination_value & 0xF));
+    const bool subtract =
+        IsNegativeSign(static_cast<unsigned>(source_value & 0xF)) != destination_negative;
+    return CombineDigitByDigit(Int{destination_value >> 4}, Int{source_value >> 4}, digits,
+                               subtract, destination_negative);
+  }
+  return AddValidFields<Int, MaskedDigits>(source_value, destination_value);
+}
+
+}  // namespace benchmk::fields

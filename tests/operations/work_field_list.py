@@ -1,0 +1,43 @@
+#!/usr/bin/env python3
+"""The list of the work fields names every work field, once, in order.
+
+Reads operations/work_fields.h: every field it declares (`extern TYPE NAME`)
+must appear in ForEachWorkField, in the order declared, and nothing else, so
+that the tests that poison, compare and restore the fields see all of them.
+
+    work_field_list.py SRC_DIRECTORY
+"""
+
+import pathlib
+import re
+import sys
+
+DECLARED = re.compile(r"^extern\s+[\w:<>, ]+?\s+(\w+)\s*(\[[^\]]*\])?\s*;", re.MULTILINE)
+LISTED = re.compile(r'visit\("(\w+)",\s*(\w+)\);')
+
+
+def main():
+    if len(sys.argv) != 2:
+        print("usage: work_field_list.py SRC_DIRECTORY", file=sys.stderr)
+        return 2
+    text = (pathlib.Path(sys.argv[1]) / "operations" / "work_fields.h").read_text()
+    declared = [m.group(1) for m in DECLARED.finditer(text)]
+    listed = []
+    for name, field in LISTED.findall(text):
+        if name != field:
+            print(f"ForEachWorkField calls {field} \"{name}\"")
+            return 1
+        listed.append(name)
+    if not declared:
+        print("no work field declarations found")
+        return 1
+    if listed != declared:
+        print("declared:", " ".join(declared))
+        print("listed:  ", " ".join(listed))
+        return 1
+    print(f"{len(listed)} work fields, all listed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
