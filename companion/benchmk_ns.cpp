@@ -186,7 +186,9 @@ void PrintHelp() {
 }
 
 // A reporter for the --benchmark_out file that tells, at its end, whether all
-// it wrote reached the file.
+// it wrote reached the file. The library ends a reporter only after a run, so
+// one that was never ended (no benchmark matched, or only the list of tests
+// was asked for) wrote nothing that could have been lost.
 template <typename Reporter>
 class CheckedReporter : public Reporter {
  public:
@@ -200,7 +202,7 @@ class CheckedReporter : public Reporter {
   bool Written() const { return written_; }
 
  private:
-  bool written_ = false;
+  bool written_ = true;
 };
 
 struct FileReporter {

@@ -55,9 +55,10 @@ std::size_t CountEnd(std::string_view text, std::size_t at) {
 
 // The shape of the expression, in one pass without recursion: groups nested
 // at most kDeepestGroup deep, at most kMostRepetitions repetition operators,
-// none of them on a group that holds one (its matching time is exponential).
+// none of them on a group that holds one or a choice (`(.*)*`, `(.|.)*`: their
+// matching time is exponential).
 std::string RefusedShape(std::string_view text) {
-  std::vector<bool> group_repeats;  // per open group: it holds a repetition
+  std::vector<bool> group_repeats;  // per open group: it holds a repetition or a choice
   int repetitions = 0;
   bool last_was_repeating_group = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -79,6 +80,8 @@ std::string RefusedShape(std::string_view text) {
       last_was_repeating_group = group_repeats.back();
       group_repeats.pop_back();
       if (last_was_repeating_group && !group_repeats.empty()) group_repeats.back() = true;
+    } else if (c == '|') {
+      if (!group_repeats.empty()) group_repeats.back() = true;
     } else if (IsRepetition(c)) {
       if (c == '{') {
         i = CountEnd(text, i);
@@ -87,7 +90,7 @@ std::string RefusedShape(std::string_view text) {
                  std::to_string(kLargestCount);
         }
       }
-      if (after_repeating_group) return "repeats a group that holds a repetition";
+      if (after_repeating_group) return "repeats a group that holds a repetition or a choice";
       if (++repetitions > kMostRepetitions) {
         return "has more than " + std::to_string(kMostRepetitions) + " repetitions (*, +, ?, {})";
       }

@@ -7,6 +7,7 @@
 // hours. Each such value is refused here with a one-line reason.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>

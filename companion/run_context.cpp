@@ -43,7 +43,10 @@ std::string CpuModelIn(std::string_view cpuinfo) {
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) continue;
     const std::string key = Trimmed(line.substr(0, colon));
-    if (key == "model name" || key == "Processor" || key == "cpu model") {
+    // x86 and others "model name", 32-bit Arm "Processor", MIPS "cpu model",
+    // POWER "cpu", RISC-V "uarch".
+    if (key == "model name" || key == "Processor" || key == "cpu model" || key == "cpu" ||
+        key == "uarch") {
       return Trimmed(line.substr(colon + 1));
     }
     // s390x: "processor 0: version = 00,  identification = ..., machine = 8561".

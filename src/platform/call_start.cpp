@@ -63,7 +63,11 @@ std::size_t X86CallLength(const std::uint8_t* begin, const std::uint8_t* end, Co
     if (target >= code.begin && target < code.end) return 5;
   }
   // 2. An indirect call, shortest first, then, in 64-bit code, the same with
-  // the REX prefix before it.
+  // the REX prefix before it. Read backwards, x86 code is ambiguous: the tail
+  // of a longer call's displacement can read as a shorter call, and a byte
+  // 40 to 4F before one as a prefix. The shortest form is taken because calls
+  // through a register are what compilers emit most; a wrong guess names a
+  // place inside the call, never one outside the program's code.
   for (std::size_t length = 2; length <= kLongestIndirectCall && length <= available; ++length) {
     const std::uint8_t* at = end - length;
     if (at[0] != kIndirectGroup || ((at[1] >> 3) & 7) != kIndirectCall) continue;

@@ -151,6 +151,7 @@ def check_refused_options(program):
         ("--benchmark_out_format=xml", "--benchmark_out_format"),
         ("--benchmark_filter=" + "a" * 20_000, "--benchmark_filter"),   # too deep for the library
         ("--benchmark_filter=(.*)*x", "--benchmark_filter"),           # matching for hours
+        ("--benchmark_filter=(.|.)*x", "--benchmark_filter"),          # the same, by a choice
         ("--benchmark_filter=.*.*.*.*.*x", "--benchmark_filter"),
         ("--benchmark_filter=Test(0", "--benchmark_filter"),
         ("--benchmark_filter=Test[0", "--benchmark_filter"),
@@ -194,6 +195,15 @@ def check_unwritable_results(program):
 def check_failures(program):
     nothing = run(program, QUICK, "--benchmark_filter=Test99")
     check(nothing.returncode == 1, f"a filter matching nothing ended with {nothing.returncode}")
+    # With a results file too: nothing ran, so nothing was lost in writing it.
+    with tempfile.TemporaryDirectory() as directory:
+        out = "--benchmark_out=" + os.path.join(directory, "run.json")
+        nothing = run(program, QUICK, "--benchmark_filter=Test99", out)
+        check(nothing.returncode == 1,
+              f"a filter matching nothing, with {out}, ended with {nothing.returncode}")
+        listed = run(program, "--benchmark_list_tests=true", out)
+        check(listed.returncode == 0, f"the list of tests, with {out}, ended with "
+              f"{listed.returncode}: {listed.stderr!r}")
     unknown = run(program, "--no-such-flag")
     check(unknown.returncode == 1, f"an unknown argument ended with {unknown.returncode}")
     check("--no-such-flag" in unknown.stderr, f"unknown argument not named: {unknown.stderr!r}")
