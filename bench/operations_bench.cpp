@@ -18,7 +18,7 @@
 #include <cstring>
 
 #include "driver/repetition.h"
-#include "driver/test_cases.h"
+#include "driver/speed_table.h"
 #include "fields/representations.h"
 #include "operations/binary_operations.h"
 #include "operations/step_barrier.h"

@@ -31,7 +31,7 @@
 
 #include "build_context.h"
 #include "driver/repetition.h"
-#include "driver/test_cases.h"
+#include "driver/speed_table.h"
 #include "library_options.h"
 #include "run_context.h"
 

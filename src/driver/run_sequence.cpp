@@ -7,7 +7,7 @@
 #include "console/run/run_control.h"
 #include "driver/repetition.h"
 #include "driver/result_line.h"
-#include "driver/test_cases.h"
+#include "driver/speed_table.h"
 #include "driver/time_of_day.h"
 #include "fields/representations.h"
 #include "operations/work_fields.h"

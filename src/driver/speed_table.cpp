@@ -1,4 +1,4 @@
-#include "driver/test_cases.h"
+#include "driver/speed_table.h"
 
 #include <array>
 

@@ -1,4 +1,5 @@
-// The thirteen tests: number, title, iteration count and operations.
+// The speed test's table: the thirteen tests with their number, title,
+// iteration count and operations.
 #pragma once
 
 #include <cstdint>
