@@ -1,16 +1,13 @@
-// The platform table on Windows: the Win32 calls behind the same entries as
-// on POSIX systems. Writes go to the raw standard handles with one WriteFile
+// The system calls of the platform table on Windows: the Win32 calls behind
+// the same entries as on POSIX systems. Writes go to the raw standard handles with one WriteFile
 // each, past the C run-time's text mode, which would double every carriage
 // return; failures are given as the errno values the shared code knows.
-#include "platform/platform.h"
+#include "platform/system_calls.h"
 
 #include <windows.h>
 
 #include <cerrno>
 
-#include "platform/clock.h"
-#include "platform/program_memory.h"
-#include "platform/signal_actions.h"
 #include "platform/windows/write_errors.h"
 
 namespace benchmk::platform {
@@ -20,6 +17,8 @@ namespace {
 HANDLE StandardHandle(int handle) {
   return ::GetStdHandle(handle == kStandardError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
 }
+
+}  // namespace
 
 WriteResult WriteBytes(int handle, const void* bytes, std::size_t count) {
   const HANDLE target = StandardHandle(handle);
@@ -69,30 +68,5 @@ int SystemMajorVersion() {
 }
 
 [[noreturn]] void EndProcess(int status) { ::ExitProcess(static_cast<UINT>(status)); }
-
-constexpr Services kReal{
-    .write = WriteBytes,
-    .await_writable = AwaitWritable,
-    .is_terminal = IsTerminal,
-    .terminal_columns = TerminalColumns,
-    .wraps_at_last_column = WrapsAtLastColumn,
-    .read_real_time = ReadRealTime,
-    .read_clock = ReadClock,
-    .obtain_block = ObtainBlock,
-    .system_major_version = SystemMajorVersion,
-    .stack_area_size = StackAreaSize,
-    .program_code = ProgramCode,
-    .ignore_write_signals = IgnoreWriteSignals,
-    .catch_termination_signals = CatchTerminationSignals,
-    .put_back_signal_actions = PutBackSignalActions,
-    .end_by_signal = EndBySignal,
-    .exit_process = EndProcess,
-};
-Services current = kReal;
-
-}  // namespace
-
-Services& Current() { return current; }
-const Services& RealServices() { return kReal; }
 
 }  // namespace benchmk::platform

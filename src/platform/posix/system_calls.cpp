@@ -1,4 +1,5 @@
-#include "platform/platform.h"
+// The system calls of the platform table on POSIX systems.
+#include "platform/system_calls.h"
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -8,13 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/clock.h"
-#include "platform/program_memory.h"
-#include "platform/signal_actions.h"
-
 namespace benchmk::platform {
-
-namespace {
 
 WriteResult WriteBytes(int handle, const void* bytes, std::size_t count) {
   const ssize_t n = ::write(handle, bytes, count);
@@ -46,31 +41,6 @@ int SystemMajorVersion() {
   return std::atoi(name.release);
 }
 
-[[noreturn]] void ExitProcess(int status) { ::_exit(status); }
-
-constexpr Services kReal{
-    .write = WriteBytes,
-    .await_writable = AwaitWritable,
-    .is_terminal = IsTerminal,
-    .terminal_columns = TerminalColumns,
-    .wraps_at_last_column = WrapsAtLastColumn,
-    .read_real_time = ReadRealTime,
-    .read_clock = ReadClock,
-    .obtain_block = ObtainBlock,
-    .system_major_version = SystemMajorVersion,
-    .stack_area_size = StackAreaSize,
-    .program_code = ProgramCode,
-    .ignore_write_signals = IgnoreWriteSignals,
-    .catch_termination_signals = CatchTerminationSignals,
-    .put_back_signal_actions = PutBackSignalActions,
-    .end_by_signal = EndBySignal,
-    .exit_process = ExitProcess,
-};
-Services current = kReal;
-
-}  // namespace
-
-Services& Current() { return current; }
-const Services& RealServices() { return kReal; }
+[[noreturn]] void EndProcess(int status) { ::_exit(status); }
 
 }  // namespace benchmk::platform
