@@ -23,13 +23,10 @@ constexpr int kTallyDigits = 5;
 
 }  // namespace
 
-// Every character is stored back, a zero in place of a space, so that no
-// branch depends on the text; one store per character, which the barrier
-// keeps from being merged into one for the field.
+// Each character is looked at once; only a space is overwritten.
 void ReplaceSpacesByZeros(AlphanumericField<4>& field) {
   for (char& c : field.chars) {
-    c = c == ' ' ? '0' : c;
-    StepBarrier();
+    if (c == ' ') c = '0';
   }
 }
 
