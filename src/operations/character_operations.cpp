@@ -1,10 +1,12 @@
 #include "operations/character_operations.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
 #include "fields/field_shapes.h"
+#include "operations/constant_store.h"
 #include "operations/failure_stop.h"
 #include "operations/step_barrier.h"
 #include "operations/text_blocks.h"
@@ -23,21 +25,30 @@ constexpr int kTallyDigits = 5;
 
 }  // namespace
 
-// Each character is looked at once; only a space is overwritten.
+// The field's four characters are looked at once, together, in one word; the
+// search then goes from space to space, and only a space is overwritten.
 void ReplaceSpacesByZeros(AlphanumericField<4>& field) {
-  for (char& c : field.chars) {
-    if (c == ' ') c = '0';
+  constexpr std::uint32_t kSpaces = 0x2020'2020u;
+  constexpr std::uint32_t kLowBits = 0x7F7F'7F7Fu;
+  // The top bit of each byte that was a space: a byte of `zeroed` is zero
+  // exactly where the character was a space, and adding 7F to its low seven
+  // bits sets the top bit of every other byte, with no carry between bytes.
+  const std::uint32_t zeroed = fields::LoadLittleEndian<std::uint32_t>(field.chars) ^ kSpaces;
+  std::uint32_t spaces = ~(((zeroed & kLowBits) + kLowBits) | zeroed | kLowBits);
+  while (spaces != 0) {
+    field.chars[std::countr_zero(spaces) / 8] = '0';
+    spaces &= spaces - 1;
   }
 }
 
 void Test09Operation() {
-  Text4 = kSpaceOneSpaceTwo;
+  StoreConstant(Text4.chars, kSpaceOneSpaceTwo.chars);
   StepBarrier();
   ReplaceSpacesByZeros(Text4);
   LeaveInStorage(Text4);
 }
 void Test09Reference() {
-  Text4 = kSpaceOneSpaceTwo;
+  StoreConstant(Text4.chars, kSpaceOneSpaceTwo.chars);
   LeaveInStorage(Text4);
 }
 

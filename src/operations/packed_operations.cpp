@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "fields/field_shapes.h"
+#include "operations/constant_store.h"
 #include "operations/step_barrier.h"
 #include "operations/work_fields.h"
 
@@ -31,13 +32,13 @@ Fullword& Element(std::int32_t row, std::int32_t column) {
 }  // namespace
 
 void Test07Operation() {
-  PackedAddend = kPacked456;
+  StoreConstant(PackedAddend.bytes, kPacked456.bytes);
   StepBarrier();
   fields::AddPacked(PackedAddend, PackedTotal);
   LeaveInStorage(PackedAddend, PackedTotal);
 }
 void Test07Reference() {
-  PackedAddend = kPacked456;
+  StoreConstant(PackedAddend.bytes, kPacked456.bytes);
   LeaveInStorage(PackedAddend);
 }
 

@@ -9,6 +9,13 @@
 
 namespace benchmk::operations {
 
+// Every field is defined in this program itself, never in a shared library.
+// Declared hidden, each is addressed directly by the code that uses it in every
+// build; otherwise a build that does not see the whole program at once fetches
+// each field's address from the global offset table first, a load and a
+// register more in every timed step. Systems without such a table ignore this.
+#pragma GCC visibility push(hidden)
+
 using fields::AlphanumericField;
 using fields::BinaryField;
 using fields::Doubleword;
@@ -55,6 +62,8 @@ extern Halfword RootResult;  // signed, 4 declared digits
 // Test 12's intermediates: signed fixed point with 19 decimal places.
 extern BinaryField<16> WidenedBase;
 extern BinaryField<16> RootOfBase;
+
+#pragma GCC visibility pop
 
 // Every work field declared above, with its name, in the order declared: for
 // the tests, which poison, compare and restore the fields through it (and

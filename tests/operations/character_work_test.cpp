@@ -15,8 +15,13 @@ TEST(SpaceReplacement, ReplacesEverySpaceInPlace) {
   struct Case {
     std::string_view before, after;
   };
-  for (const Case c : {Case{" 1 2", "0102"}, Case{"ABCD", "ABCD"}, Case{"    ", "0000"},
-                       Case{"abc ", "abc0"}, Case{" xyz", "0xyz"}}) {
+  // The last rows hold bytes a word-wide search could take for spaces: a space
+  // with its top bit set, the byte after a space in value, a zero byte.
+  using namespace std::string_view_literals;
+  for (const Case c :
+       {Case{" 1 2", "0102"}, Case{"ABCD", "ABCD"}, Case{"    ", "0000"}, Case{"abc ", "abc0"},
+        Case{" xyz", "0xyz"}, Case{" !\240 ", "0!\2400"}, Case{"\240!!!", "\240!!!"},
+        Case{"\0 \1 "sv, "\0000\0010"sv}, Case{"!\37\41\140", "!\37\41\140"}}) {
     AlphanumericField<4> field{};
     c.before.copy(field.chars, 4);
     ReplaceSpacesByZeros(field);
