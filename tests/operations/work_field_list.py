@@ -4,6 +4,8 @@
 Reads operations/work_fields.h: every field it declares (`extern TYPE NAME`)
 must appear in ForEachWorkField, in the order declared, and nothing else, so
 that the tests that poison, compare and restore the fields see all of them.
+Every declaration must also lie in the block declared hidden, so that every
+build addresses the field directly.
 
     work_field_list.py SRC_DIRECTORY
 """
@@ -12,6 +14,9 @@ import pathlib
 import re
 import sys
 
+HIDDEN_BLOCK = re.compile(
+    r"^#pragma GCC visibility push\(hidden\)$(.*?)^#pragma GCC visibility pop$",
+    re.MULTILINE | re.DOTALL)
 DECLARED = re.compile(r"^extern\s+[\w:<>, ]+?\s+(\w+)\s*(\[[^\]]*\])?\s*;", re.MULTILINE)
 LISTED = re.compile(r'visit\("(\w+)",\s*(\w+)\);')
 
@@ -30,6 +35,10 @@ def main():
         listed.append(name)
     if not declared:
         print("no work field declarations found")
+        return 1
+    hidden = [m.group(1) for block in HIDDEN_BLOCK.findall(text) for m in DECLARED.finditer(block)]
+    if hidden != declared:
+        print("outside the hidden block:", " ".join(n for n in declared if n not in hidden))
         return 1
     if listed != declared:
         print("declared:", " ".join(declared))
