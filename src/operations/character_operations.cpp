@@ -42,13 +42,13 @@ void ReplaceSpacesByZeros(AlphanumericField<4>& field) {
 }
 
 void Test09Operation() {
-  StoreConstant(Text4.chars, kSpaceOneSpaceTwo.chars);
+  StoreConstant<kSpaceOneSpaceTwo>(Text4);
   StepBarrier();
   ReplaceSpacesByZeros(Text4);
   LeaveInStorage(Text4);
 }
 void Test09Reference() {
-  StoreConstant(Text4.chars, kSpaceOneSpaceTwo.chars);
+  StoreConstant<kSpaceOneSpaceTwo>(Text4);
   LeaveInStorage(Text4);
 }
 

@@ -32,13 +32,13 @@ Fullword& Element(std::int32_t row, std::int32_t column) {
 }  // namespace
 
 void Test07Operation() {
-  StoreConstant(PackedAddend.bytes, kPacked456.bytes);
+  StoreConstant<kPacked456>(PackedAddend);
   StepBarrier();
   fields::AddPacked(PackedAddend, PackedTotal);
   LeaveInStorage(PackedAddend, PackedTotal);
 }
 void Test07Reference() {
-  StoreConstant(PackedAddend.bytes, kPacked456.bytes);
+  StoreConstant<kPacked456>(PackedAddend);
   LeaveInStorage(PackedAddend);
 }
 

@@ -39,6 +39,22 @@ inline std::size_t FirstSpacePortable(const char* chars, std::size_t length) {
 
 #if defined(__SSE2__)
 namespace text_blocks_detail {
+// The position of the lowest set bit of a 16-bit mask that is not zero. On x86
+// the count instruction of newer processors is encoded as a repeated bit scan,
+// which older ones run as the plain scan: for a mask that is not zero both give
+// the same position, and the newer form is the quicker where it exists. Spelled
+// out because not every compiler picks it for the oldest x86-64 by itself.
+inline std::size_t LowestBitOf16(unsigned mask) {
+#if defined(__x86_64__) || defined(__i386__)
+  unsigned position;
+  asm("rep bsf %1, %0" : "=r"(position) : "r"(mask) : "cc");
+  if (position >= 16) __builtin_unreachable();  // a mask below 2^16
+  return position;
+#else
+  return static_cast<std::size_t>(std::countr_zero(mask));
+#endif
+}
+
 // Bit i is set when chars[i] is a space, for the 16 characters from chars.
 inline unsigned SpacesIn16(const char* chars) {
   const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars));
@@ -51,20 +67,21 @@ inline unsigned SpacesIn16(const char* chars) {
 // read: the last step looks at the field's last 16 characters, some of them
 // looked at before (and known not to be spaces).
 inline std::size_t FirstSpaceSse2(const char* chars, std::size_t length) {
+  using text_blocks_detail::LowestBitOf16;
   using text_blocks_detail::SpacesIn16;
   if (length < 16) return FirstSpacePortable(chars, length);
   // Most pieces are short: the first step's space needs no loop.
   if (const unsigned spaces = SpacesIn16(chars); spaces != 0) [[likely]] {
-    return static_cast<std::size_t>(std::countr_zero(spaces));
+    return LowestBitOf16(spaces);
   }
   std::size_t at = 16;
   for (; at + 16 <= length; at += 16) {
     const unsigned spaces = SpacesIn16(chars + at);
-    if (spaces != 0) return at + static_cast<std::size_t>(std::countr_zero(spaces));
+    if (spaces != 0) return at + LowestBitOf16(spaces);
   }
   if (at == length) return length;
   const unsigned spaces = SpacesIn16(chars + length - 16);
-  return spaces != 0 ? length - 16 + static_cast<std::size_t>(std::countr_zero(spaces)) : length;
+  return spaces != 0 ? length - 16 + LowestBitOf16(spaces) : length;
 }
 #endif
 
@@ -79,6 +96,19 @@ inline std::size_t FirstSpace(const char* chars, std::size_t length) {
 }
 
 namespace text_blocks_detail {
+// One character, loaded into a whole register. On x86 a compiler may load it
+// into the low byte of a register still in use, which then waits for that
+// register's last value, or take it out of a wider load of the same bytes made
+// before, by way of the stack.
+inline void CopyByte(char* to, const char* from) {
+#if defined(__x86_64__) || defined(__i386__)
+  unsigned byte;
+  asm("movzbl %1, %0" : "=r"(byte) : "m"(*from));
+  *to = static_cast<char>(byte);
+#else
+  *to = *from;
+#endif
+}
 template <std::size_t Width>
 inline void CopyWidth(char* to, const char* from) {
   char chunk[Width];
@@ -101,7 +131,7 @@ inline void CopyBlock(char* to, const char* from, std::size_t count) {
   using namespace text_blocks_detail;
   // One test per size class, the shortest first; a count of 0 is in none.
   if (count - 1 < 3) {
-    to[0] = from[0];
+    CopyByte(to, from);
     if (count > 1) CopyWidth<2>(to + count - 2, from + count - 2);
   } else if (count - 4 < 4) {
     CopyBetween<4>(to, from, count);
