@@ -12,24 +12,12 @@ namespace benchmk::operations {
 
 namespace constant_store_detail {
 
+// The unsigned integer of 1, 2, 4 or 8 bytes.
 template <std::size_t Width>
-struct UnsignedOfWidth;
-template <>
-struct UnsignedOfWidth<1> {
-  using Type = std::uint8_t;
-};
-template <>
-struct UnsignedOfWidth<2> {
-  using Type = std::uint16_t;
-};
-template <>
-struct UnsignedOfWidth<4> {
-  using Type = std::uint32_t;
-};
-template <>
-struct UnsignedOfWidth<8> {
-  using Type = std::uint64_t;
-};
+using UnsignedOfWidth = std::conditional_t<
+    Width == 8, std::uint64_t,
+    std::conditional_t<Width == 4, std::uint32_t,
+                       std::conditional_t<Width == 2, std::uint16_t, std::uint8_t>>>;
 
 // The widest store of at most 8 bytes that fits what is left of the field.
 constexpr std::size_t PieceWidth(std::size_t left) {
@@ -42,7 +30,7 @@ template <std::size_t Width, std::size_t Length>
 constexpr auto PieceOf(const std::array<unsigned char, Length>& bytes, std::size_t offset) {
   std::array<unsigned char, Width> piece{};
   for (std::size_t i = 0; i < Width; ++i) piece[i] = bytes[offset + i];
-  return std::bit_cast<typename UnsignedOfWidth<Width>::Type>(piece);
+  return std::bit_cast<UnsignedOfWidth<Width>>(piece);
 }
 
 template <const auto& kValue, std::size_t Offset>
