@@ -39,26 +39,28 @@ inline std::size_t FirstSpacePortable(const char* chars, std::size_t length) {
 
 #if defined(__SSE2__)
 namespace text_blocks_detail {
-// The position of the lowest set bit of a 16-bit mask that is not zero. On x86
-// the count instruction of newer processors is encoded as a repeated bit scan,
+// The position of the lowest set bit of a 16-bit mask that is not zero. The
+// count instruction of newer x86 processors is encoded as a repeated bit scan,
 // which older ones run as the plain scan: for a mask that is not zero both give
 // the same position, and the newer form is the quicker where it exists. Spelled
 // out because not every compiler picks it for the oldest x86-64 by itself.
 inline std::size_t LowestBitOf16(unsigned mask) {
-#if defined(__x86_64__) || defined(__i386__)
   unsigned position;
   asm("rep bsf %1, %0" : "=r"(position) : "r"(mask) : "cc");
   if (position >= 16) __builtin_unreachable();  // a mask below 2^16
   return position;
-#else
-  return static_cast<std::size_t>(std::countr_zero(mask));
-#endif
 }
 
-// Bit i is set when chars[i] is a space, for the 16 characters from chars.
+// Bit i is set when chars[i] is a space, for the 16 characters from chars. The
+// mask is taken out of the compare by hand as well, as a whole 32-bit
+// register: a compiler that knows it is below 2^16 may otherwise widen it once
+// more on its way into the count above.
 inline unsigned SpacesIn16(const char* chars) {
   const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars));
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(' '))));
+  const __m128i spaces = _mm_cmpeq_epi8(block, _mm_set1_epi8(' '));
+  unsigned mask;
+  asm("pmovmskb %1, %0" : "=r"(mask) : "x"(spaces));
+  return mask;
 }
 }  // namespace text_blocks_detail
 
