@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Each test's net time in two builds, measured side by side.
 
-Runs the benchmk_bench of each build in turn, ROUNDS times, each run every
-test's operation and reference loop with 3 repetitions in random order; the
-net of a test is the median of its operation loop's ns_per_iteration less
-the median of its reference loop's, over all runs of that build. Prints one
+Runs the benchmk_bench of each build in turn, one test at a time, ROUNDS
+times: each run times that test's operation and reference loop with 3
+repetitions in random order, and the two builds take turns within seconds,
+so that a change in the machine's load falls on both alike. The net of a
+test is the median of its operation loop's ns_per_iteration less the median
+of its reference loop's, over all runs of that build. Prints one
 line per test: both nets, their ratio, and whether the second build's net is
 within max(1.15 x, +0.3 ns) of the first's. Exits 1 when a test is not.
 
@@ -23,8 +25,8 @@ import sys
 TEST = re.compile(r"^(Test\d\d)/(operation|reference)$")
 
 
-def run(bench, cpu):
-    command = [bench, "--benchmark_filter=^Test[0-9][0-9]/", "--benchmark_repetitions=3",
+def run(bench, cpu, test="Test[0-9][0-9]"):
+    command = [bench, f"--benchmark_filter=^{test}/", "--benchmark_repetitions=3",
                "--benchmark_enable_random_interleaving=true", "--benchmark_format=json"]
     if cpu is not None:
         command = ["taskset", "-c", str(cpu)] + command
@@ -55,10 +57,12 @@ def main():
     parser.add_argument("--cpu", type=int)
     arguments = parser.parse_args()
     samples = [{}, {}]
+    tests = [f"Test{number:02d}" for number in range(1, 14)]
     for _ in range(arguments.rounds):
-        for index, bench in enumerate((arguments.first, arguments.second)):
-            for key, values in run(bench, arguments.cpu).items():
-                samples[index].setdefault(key, []).extend(values)
+        for test in tests:
+            for index, bench in enumerate((arguments.first, arguments.second)):
+                for key, values in run(bench, arguments.cpu, test).items():
+                    samples[index].setdefault(key, []).extend(values)
     first, second = nets(samples[0]), nets(samples[1])
     print(f"{'test':<7} {'first':>8} {'second':>8} {'ratio':>6}  within max(1.15x, +0.3 ns)")
     failed = False
