@@ -95,13 +95,40 @@ using StringField = AlphanumericField<kStringLength>;
   return true;
 }
 
+// The sources from `first` on, each piece the general way.
+[[gnu::noinline]] void JoinFrom(std::span<const StringField, kStringSourceCount> sources,
+                                StringField& target, std::size_t first, std::size_t position) {
+  for (std::size_t source = first; source < kStringSourceCount; ++source) {
+    if (!AppendPiece(sources[source], target, position)) return;
+  }
+}
+
+// A piece whose space lies in its first 16 characters is joined here,
+// inline; at the first longer piece the rest is left to JoinFrom. Short
+// pieces alone cannot fill the target, so they need no room check.
+template <std::size_t Source>
+[[gnu::always_inline]] inline bool AppendShortPiece(
+    std::span<const StringField, kStringSourceCount> sources, StringField& target,
+    std::size_t& position) {
+  static_assert(kStringLength >= 16, "the first 16 characters are looked at");
+  static_assert(kStringSourceCount * 15 <= kStringLength, "short pieces always fit");
+  const std::size_t piece = FirstSpaceIn16(sources[Source].chars);
+  if (piece < 16) [[likely]] {
+    CopyShortBlock(target.chars + position, sources[Source].chars, piece);
+    position += piece;
+    return true;
+  }
+  JoinFrom(sources, target, Source, position);
+  return false;
+}
+
 // The sources one after another, written out rather than looped over.
 template <std::size_t... Source>
 [[gnu::always_inline]] inline void JoinEach(
     std::span<const StringField, kStringSourceCount> sources, StringField& target,
     std::index_sequence<Source...>) {
   std::size_t position = 0;
-  (AppendPiece(sources[Source], target, position) && ...);
+  (AppendShortPiece<Source>(sources, target, position) && ...);
 }
 
 }  // namespace

@@ -87,6 +87,16 @@ inline std::size_t FirstSpaceSse2(const char* chars, std::size_t length) {
 }
 #endif
 
+// The position of the first space in chars[0, 16), or 16 when there is none.
+inline std::size_t FirstSpaceIn16(const char* chars) {
+#if defined(__SSE2__)
+  const unsigned spaces = text_blocks_detail::SpacesIn16(chars);
+  return spaces != 0 ? text_blocks_detail::LowestBitOf16(spaces) : 16;
+#else
+  return FirstSpacePortable(chars, 16);
+#endif
+}
+
 // The position of the first space in chars[0, length), or length when there is
 // none; nothing past `length` is read.
 inline std::size_t FirstSpace(const char* chars, std::size_t length) {
@@ -129,7 +139,8 @@ inline void CopyBetween(char* to, const char* from, std::size_t count) {
 // wide moves that overlap where the count needs it, not a loop over the bytes
 // and not a library call. Exactly those bytes of the target are written, none
 // after them. The fields must not overlap.
-inline void CopyBlock(char* to, const char* from, std::size_t count) {
+// The same for a count below 16.
+inline void CopyShortBlock(char* to, const char* from, std::size_t count) {
   using namespace text_blocks_detail;
   // One test per size class, the shortest first; a count of 0 is in none.
   if (count - 1 < 3) {
@@ -139,7 +150,14 @@ inline void CopyBlock(char* to, const char* from, std::size_t count) {
     CopyBetween<4>(to, from, count);
   } else if (count - 8 < 8) {
     CopyBetween<8>(to, from, count);
-  } else if (count >= 16) {
+  }
+}
+
+inline void CopyBlock(char* to, const char* from, std::size_t count) {
+  using namespace text_blocks_detail;
+  if (count < 16) {
+    CopyShortBlock(to, from, count);
+  } else {
     std::size_t done = 0;
     for (; done + 16 < count; done += 16) CopyWidth<16>(to + done, from + done);
     CopyWidth<16>(to + count - 16, from + count - 16);

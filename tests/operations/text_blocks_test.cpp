@@ -119,6 +119,18 @@ TEST(FirstSpace, EveryPositionAndNoneWithoutReadingPastTheEnd) {
   }
 }
 
+TEST(FirstSpace, InTheFirst16EveryPositionAndNone) {
+  PageEnd memory;
+  // space == 16: none among the 16; the text goes on with spaces after them.
+  for (std::size_t space = 0; space <= 16; ++space) {
+    SCOPED_TRACE(space);
+    const std::string text = Text(17, space);
+    char* chars = memory.Tail(16);
+    text.copy(chars, 16);
+    EXPECT_EQ(FirstSpaceIn16(chars), space);
+  }
+}
+
 TEST(FirstSpace, SpacesBeyondTheLengthAreNotSeen) {
   // The bytes after the field are spaces; the field itself has none.
   const std::string text = Text(140, 140) + std::string(32, ' ');
