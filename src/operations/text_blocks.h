@@ -7,6 +7,7 @@
 #endif
 
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -87,7 +88,8 @@ inline std::size_t FirstSpaceSse2(const char* chars, std::size_t length) {
 }
 #endif
 
-// The position of the first space in chars[0, 16), or 16 when there is none.
+// The position of the first space in chars[0, 16), or 16 when there is none;
+// all 16 characters are read, so the field must have at least 16.
 inline std::size_t FirstSpaceIn16(const char* chars) {
 #if defined(__SSE2__)
   const unsigned spaces = text_blocks_detail::SpacesIn16(chars);
@@ -138,10 +140,11 @@ inline void CopyBetween(char* to, const char* from, std::size_t count) {
 // Copies chars[0, count) of one field into another field as one block: a few
 // wide moves that overlap where the count needs it, not a loop over the bytes
 // and not a library call. Exactly those bytes of the target are written, none
-// after them. The fields must not overlap.
-// The same for a count below 16.
+// after them. The fields must not overlap. This one takes a count below 16;
+// CopyBlock below takes any count.
 inline void CopyShortBlock(char* to, const char* from, std::size_t count) {
   using namespace text_blocks_detail;
+  assert(count < 16);
   // One test per size class, the shortest first; a count of 0 is in none.
   if (count - 1 < 3) {
     CopyByte(to, from);
