@@ -72,7 +72,7 @@ void Test10Reference() {
   LeaveInStorage(StartSelector);
 }
 
-void Test10Check() {
+void CheckCharacterCount() {
   if (LoadBinary<std::int32_t>(StartSelector) != kExpectedTally) FailureStop();
 }
 

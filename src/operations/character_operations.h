@@ -11,7 +11,9 @@ void Test09Operation();
 void Test09Reference();
 void Test10Operation();
 void Test10Reference();
-void Test10Check();
+// Test 10's check, between its loops: the count in StartSelector is 20,000;
+// any other ends the run through FailureStop.
+void CheckCharacterCount();
 void Test13Operation();
 void Test13Reference();
 

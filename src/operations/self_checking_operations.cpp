@@ -21,6 +21,7 @@ constexpr std::int32_t kExpectedCount = 1'000'000;  // the test's iteration coun
 constexpr std::int16_t kBase = 64;
 constexpr std::int16_t kExpectedRoot = 8;
 constexpr int kFixedPointPlaces = 19;
+constexpr int kHalfwordDigits = 4;  // declared by WorkHalfword and RootResult alike
 
 }  // namespace
 
@@ -34,7 +35,7 @@ void Test11Operation() {
   LeaveInStorage(WorkDoubleword);
 }
 
-void Test11Check() {
+void CheckDoublewordCount() {
   if (LoadBinary<std::int64_t>(WorkDoubleword) != std::int64_t{kExpectedCount}) FailureStop();
 }
 
@@ -56,13 +57,14 @@ void Test12Reference() {
   LeaveInStorage(WorkHalfword);
 }
 
-void Test12Check() {
+void CheckRoot() {
   const auto root = LoadBinary<std::int16_t>(RootResult);
   if (root == kExpectedRoot) return;
   console::WriteConsoleLine({ConsoleItem::Text("Programm rechnet falsch")});
-  console::WriteConsoleLine({ConsoleItem::Text("Wurzel von"),
-                             ConsoleItem::Number(LoadBinary<std::int16_t>(WorkHalfword)),
-                             ConsoleItem::Text(" ist "), ConsoleItem::Number(root)});
+  console::WriteConsoleLine(
+      {ConsoleItem::Text("Wurzel von"),
+       ConsoleItem::Number(LoadBinary<std::int16_t>(WorkHalfword), kHalfwordDigits),
+       ConsoleItem::Text(" ist "), ConsoleItem::Number(root, kHalfwordDigits)});
   FailureStop();
 }
 

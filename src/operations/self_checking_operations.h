@@ -5,9 +5,13 @@ namespace benchmk::operations {
 
 void Test11Preparation();
 void Test11Operation();
-void Test11Check();
+// Test 11's check, after its result line: WorkDoubleword holds the number of
+// calls, 1,000,000; any other value ends the run through FailureStop.
+void CheckDoublewordCount();
 void Test12Operation();
 void Test12Reference();
-void Test12Check();
+// Test 12's check, after its result line: RootResult holds 8, the root of 64;
+// any other value is written with its base before FailureStop.
+void CheckRoot();
 
 }  // namespace benchmk::operations

@@ -77,12 +77,12 @@ TEST(SelfChecksDeathTest, ReturnOnTheRightResults) {
   EXPECT_EXIT(
       {
         driver::Repeat(1, Test10Operation);
-        Test10Check();
+        CheckCharacterCount();
         Test11Preparation();
         driver::Repeat(1'000'000, Test11Operation);
-        Test11Check();
+        CheckDoublewordCount();
         Test12Operation();
-        Test12Check();
+        CheckRoot();
         std::fputs("all three checks returned", stderr);
         std::fflush(stderr);
         std::_Exit(0);

@@ -17,7 +17,8 @@ struct ConsoleItem {
   int declared_digits;    // kNumber
 
   static constexpr ConsoleItem Text(std::string_view t) { return {Kind::kText, t, 0, 0}; }
-  static constexpr ConsoleItem Number(std::int16_t v, int digits = 4) {
+  // `digits` is the item's declared digit count, which belongs to the caller's field.
+  static constexpr ConsoleItem Number(std::int16_t v, int digits) {
     return {Kind::kNumber, {}, v, digits};
   }
 };

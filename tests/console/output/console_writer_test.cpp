@@ -72,13 +72,14 @@ class ConsoleTest : public ::testing::Test {
 
 TEST_F(ConsoleTest, StreamWritesEachItemOnceThenTheLineEnd) {
   ConsoleWriter console;
-  const ConsoleItem items[] = {ConsoleItem::Text("Wurzel von"), ConsoleItem::Number(64),
-                               ConsoleItem::Text(" ist "), ConsoleItem::Text(""),
-                               ConsoleItem::Number(7)};
+  // Each number item shows the digits its own caller declared.
+  const ConsoleItem items[] = {ConsoleItem::Text("Wurzel von"), ConsoleItem::Number(64, 4),
+                               ConsoleItem::Text(" ist "),      ConsoleItem::Text(""),
+                               ConsoleItem::Number(7, 4),       ConsoleItem::Number(7, 6)};
   console.WriteLine(items, nullptr);
   console.WriteLine({}, nullptr);
-  EXPECT_EQ(accepted,
-            (std::vector<std::string>{"Wurzel von", "0064", " ist ", "0007", "\r\n", "\r\n"}));
+  EXPECT_EQ(accepted, (std::vector<std::string>{"Wurzel von", "0064", " ist ", "0007", "000007",
+                                                "\r\n", "\r\n"}));
 }
 
 TEST_F(ConsoleTest, TerminalGetsASkippedRowAfterALineThatFillsWholeRows) {
