@@ -88,8 +88,9 @@ benchmk times thirteen small operations on record fields of fixed layout:
 stores and additions on 16-, 32- and 64-bit binary fields and on a table of
 ten halfwords, a packed-decimal addition, a scaled division of fixed-point
 table elements, the replacement of spaces in a 4-character field, the count
-of a 20,000-character field, a 64-bit counting loop, a square root through
-19-place fixed point and the joining of five space-delimited pieces.
+of a 20,000-character field's characters (its length, so none is read), a
+64-bit counting loop, a square root through 19-place fixed point and the
+joining of five space-delimited pieces.
 
 Each test runs its operation in a loop and then a reference loop of its
 preparatory stores alone; the report, in German, shows the net time in

@@ -1,4 +1,4 @@
-// Tests 9, 10 and 13: operations on character fields, and test 10's tally check.
+// Tests 9, 10 and 13: operations on character fields, and test 10's check of its count.
 #pragma once
 
 #include <span>
