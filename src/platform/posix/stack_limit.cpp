@@ -27,8 +27,8 @@ void RecordStackLimit(const void* entry_frame, int argc, char** argv) {
   // very top of the area (the Linux kernel and qemu-user alike). The end of
   // the file name, which the auxiliary vector points to, therefore marks the
   // top. Where there is no auxiliary vector to ask, the end of the highest
-  // environment or argument string stands in, in the area's last page, but
-  // for a file name longer than the rest of that page. Strings that lie
+  // environment or argument string stands in: it lies in the area's last
+  // page, unless the file name above it reaches into another. Strings that lie
   // elsewhere (a caller that built its own argument vector, an environment
   // changed before the start) are not on this stack and are passed over.
   const auto raise_top_to = [&](const char* string) {
