@@ -11,8 +11,6 @@ constexpr std::int64_t kSecondsPerDay = 86'400;
 
 }  // namespace
 
-ClockReading ReadClock() { return ClockReadingAt(Current().read_real_time()); }
-
 ClockReading ClockReadingAt(RealTime now) {
   // Days and seconds of the day, rounded toward the past for times before the epoch.
   std::int64_t days = now.seconds / kSecondsPerDay;

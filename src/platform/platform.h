@@ -1,11 +1,17 @@
 // The thin layer between the program and the operating system.
 //
-// Everything the program asks of the system (writes to its output handles, the
-// terminal, the clock, the console's working block, the system version, the
-// stack, signals, the end of the process) goes through the table returned by
-// Current(). The program installs the real calls; a test program replaces
-// single entries to drive one path of a run (a refused block, a failing write,
-// a given time of day). Nothing here reads arguments or environment variables.
+// What the program asks of the system and a test must be able to answer in
+// its stead (writes to the output handles, the terminal, the clock, the
+// console's working block, the system version, the stack area's size, the
+// program's code, the end of the process) goes through the table returned by
+// Current(). Each system defines its real calls as the table's initial value
+// in one file, posix/services.cpp or windows/services.cpp, whichever the
+// build chose. A test program replaces single entries to drive one path of a
+// run (a refused block, a failing write, a given time of day).
+//
+// What no test answers in the system's stead is a plain call: the signal
+// actions (signal_actions.h), and the stack limit below, which tests set
+// directly. Nothing here reads arguments or environment variables.
 #pragma once
 
 #include <cstddef>
@@ -28,13 +34,6 @@ struct ClockReading {
   std::int32_t days = 0;
 };
 
-// A reading of the real-time clock: seconds since the epoch (UTC) and the
-// nanoseconds of the current second.
-struct RealTime {
-  std::int64_t seconds;
-  std::int64_t nanoseconds;  // 0 to 999,999,999
-};
-
 // Outcome of one write call: bytes accepted, or the error number the system gave.
 struct WriteResult {
   long written;  // -1 on failure
@@ -47,9 +46,6 @@ struct CodeRange {
   std::uintptr_t begin;
   std::uintptr_t end;
 };
-
-// A routine the system calls with the number of the signal that ends the process.
-using SignalRoutine = void (*)(int signal);
 
 struct Services {
   // One write of the bytes to the handle (write(2); WriteFile on the raw
@@ -65,10 +61,9 @@ struct Services {
   // character fills the last column of a row (the Windows console), instead
   // of leaving it there until the next character comes (deferred wrap).
   bool (*wraps_at_last_column)(int handle);
-  // The real-time clock.
-  RealTime (*read_real_time)();
-  // The clock's full reading: read_real_time as date and time of day in UTC.
-  // No zone is looked up: only differences of readings are ever shown.
+  // The clock's full reading: the real-time clock as date and time of day in
+  // UTC (clock.h). No zone is looked up: only differences of readings are
+  // ever shown.
   ClockReading (*read_clock)();
   // The console's working block; nullptr when the system refuses it.
   void* (*obtain_block)(std::size_t size);
@@ -78,24 +73,6 @@ struct Services {
   std::size_t (*stack_area_size)();
   // Where the program's own code lies.
   CodeRange (*program_code)();
-  // Makes a write fail with an error instead of ending the process: to a pipe
-  // whose reader has gone (EPIPE), or past the file-size limit (EFBIG).
-  // Keeps the actions it replaces.
-  void (*ignore_write_signals)();
-  // Has `routine` called when the process is ended from outside (SIGINT,
-  // SIGTERM, SIGHUP); a signal that the starting process set to be ignored
-  // stays ignored. Keeps the actions it replaces. On Windows: a console
-  // control event (Ctrl-C, Ctrl-Break, the console closed, log-off,
-  // shut-down), whose number `routine` gets, on a thread the system starts.
-  void (*catch_termination_signals)(SignalRoutine routine);
-  // Puts back every signal action kept by the two entries above.
-  // Async-signal-safe.
-  void (*put_back_signal_actions)();
-  // Ends the process by `signal` with its default action, so that the caller
-  // sees the status the system gives (on Windows STATUS_CONTROL_C_EXIT, as the
-  // system's own handler of console events gives). Does not return.
-  // Async-signal-safe.
-  void (*end_by_signal)(int signal);
   // Ends the process with the status. Does not return.
   void (*exit_process)(int status);
 };
@@ -106,15 +83,17 @@ Services& Current();
 // The real calls, for putting an entry back.
 const Services& RealServices();
 
-// Lowest address the program may use as stack, set at program start. The
-// stack check compares the stack pointer with it on every call of the
-// services that need stack, so it is a plain variable, not a call.
+// Lowest address the program may use as stack, set at program start. It
+// stays out of the table: the stack check compares the stack pointer with it
+// on every call of the services that need stack, so it is a plain variable,
+// not a call, and a test that needs another limit stores one here.
 extern std::uintptr_t stack_limit;
 
 // Records the stack limit: the top of the stack area lies at or above the
-// entry frame and the argument strings the system placed there (on Windows
-// the system tells where the thread's stack area ends); the area reaches
-// down by the stack_area_size() of the table in force.
+// entry frame and the strings the system placed there (on Windows the system
+// tells where the thread's stack area ends); the area reaches down by the
+// stack_area_size() of the table in force, which is where a test changes it.
+// Defined in the system's stack_limit.cpp.
 void RecordStackLimit(const void* entry_frame, int argc, char** argv);
 
 }  // namespace benchmk::platform

@@ -115,6 +115,8 @@ TEST(CallStart, CallsOfEveryFormOnEveryMachine) {
       // Thumb-2.
       {Set::kArm, "bl", {0xFF, 0xF7, 0xFD, 0xFF}, 4},
       {Set::kArm, "blx to a label", {0xFF, 0xF7, 0xFC, 0xEF}, 4},
+      // The same with bit 0 of its second halfword set: undefined, not a call.
+      {Set::kArm, "blx to a label, bit 0 set (undefined)", {0xFF, 0xF7, 0xFD, 0xEF}, 0},
       {Set::kArm, "blx r3", {0x98, 0x47}, 2},
       {Set::kArm, "bx lr", {0x70, 0x47}, 0},
       {Set::kArm, "b.w (not a call)", {0xFF, 0xF7, 0xF7, 0xBF}, 0},

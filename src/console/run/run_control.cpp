@@ -12,6 +12,7 @@
 #include "console/run/stack_check.h"
 #include "platform/complete_write.h"
 #include "platform/platform.h"
+#include "platform/signal_actions.h"
 
 namespace benchmk::console {
 
@@ -52,9 +53,8 @@ void BeginEnding(const void* return_point) {
 
 [[noreturn]] void EndRunAt(const void* return_point) {
   BeginEnding(return_point);
-  const platform::Services& system = platform::Current();
-  system.put_back_signal_actions();
-  system.exit_process(static_cast<int>(ReturnCode));
+  platform::PutBackSignalActions();
+  platform::Current().exit_process(static_cast<int>(ReturnCode));
   std::abort();  // only an exit entry of a test program that returned gets here
 }
 
@@ -63,9 +63,8 @@ void BeginEnding(const void* return_point) {
 // gives for it. Async-signal-safe: atomics and signal calls only.
 void TerminationRoutine(int signal) {
   BeginEnding(nullptr);
-  const platform::Services& system = platform::Current();
-  system.put_back_signal_actions();
-  system.end_by_signal(signal);
+  platform::PutBackSignalActions();
+  platform::EndBySignal(signal);
 }
 
 void WriteToStandardError(const char* bytes, std::size_t count) {
@@ -76,19 +75,18 @@ void WriteToStandardError(const char* bytes, std::size_t count) {
 }  // namespace
 
 [[gnu::noinline]] void ProgramStart(int argc, char** argv, RunBody run) {
-  const platform::Services& system = platform::Current();
-  // Where the command line and the stack lie. The program itself never looks
-  // at the environment.
+  // Where the command line and the stack lie. What the environment says is
+  // never read.
   platform::RecordStackLimit(__builtin_frame_address(0), argc, argv);
   // Before anything can be written, the error report of the version check
   // included: a reader that has gone, or a file-size limit, must not end the
   // process; the write fails instead.
-  system.ignore_write_signals();
-  if (system.system_major_version() == 0) ReportRunTimeError(kSystemVersionTooOld);
+  platform::IgnoreWriteSignals();
+  if (platform::Current().system_major_version() == 0) ReportRunTimeError(kSystemVersionTooOld);
   // No handler for division faults: the operating system cannot pass over a
   // faulting division and resume, and the field services never divide by zero.
   program_registered = 1;
-  system.catch_termination_signals(TerminationRoutine);
+  platform::CatchTerminationSignals(TerminationRoutine);
   TheCommandLine = ReadCommandLine(argc, argv);
   EntryStackCheck();
   ReturnCode = ExitStatus::kComplete;

@@ -1,5 +1,6 @@
 // Runs whose clock is fixed, so that their output is always the same, or
-// whose real-time clock is replaced below the conversion to a full reading.
+// whose real-time clock is replaced, read through the conversion to a full
+// reading that the real clock goes through.
 #ifndef _WIN32
 #include <sys/syscall.h>
 #include <time.h>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "common_seams.h"
+#include "platform/clock.h"
 #include "scenario.h"
 
 namespace benchmk::seamed {
@@ -33,14 +35,14 @@ Registration slow_clock("slow-clock", [] {
 // on by a quarter of a second at every reading, so that the moment falls
 // inside a test: every stretch is 0,25 s long, whatever happens at it.
 std::int64_t quarter_seconds = 0;
-platform::RealTime QuarterSecondSteps() {
+platform::ClockReading QuarterSecondSteps() {
   const std::int64_t now = quarter_seconds++;
-  return {now / 4, now % 4 * 250'000'000};
+  return platform::ClockReadingAt({now / 4, now % 4 * 250'000'000});
 }
 
 void QuarterSecondsFrom(std::int64_t seconds_before_moment) {
   quarter_seconds = seconds_before_moment * 4;
-  Current().read_real_time = QuarterSecondSteps;
+  Current().read_clock = QuarterSecondSteps;
 }
 
 // 2026-03-29 01:00 UTC and 2026-10-25 01:00 UTC: summer time starts and ends
@@ -58,24 +60,24 @@ Registration across_midnight("across-midnight", [] { QuarterSecondsFrom(kNewYear
 // loop takes a whole second, and during its operation loop the clock is set
 // back one second: test 1's stretches are 0,50 - 1,00 and 1,00 seconds.
 int readings = 0;
-platform::RealTime SetBackInTestOne() {
+platform::ClockReading SetBackInTestOne() {
   ++readings;
   constexpr std::int64_t kNoon = kNewYear - std::int64_t{12} * 3600;  // 2026-12-31 12:00 UTC
   std::int64_t half_seconds = 2 * kNoon + readings;                   // reading 1 is test 1's T1
   if (readings >= 2) half_seconds -= 2;                               // set back 1 s before T2
   if (readings >= 3) ++half_seconds;  // the reference loop's second half
-  return {half_seconds / 2, half_seconds % 2 * 500'000'000};
+  return platform::ClockReadingAt({half_seconds / 2, half_seconds % 2 * 500'000'000});
 }
-Registration clock_set_back("clock-set-back", [] { Current().read_real_time = SetBackInTestOne; });
+Registration clock_set_back("clock-set-back", [] { Current().read_clock = SetBackInTestOne; });
 
 #ifndef _WIN32
 // The real-time clock read by a system call of its own, which a trace of the
 // run shows (the usual call is answered without entering the kernel).
 Registration visible_clock("visible-clock", [] {
-  Current().read_real_time = [] {
+  Current().read_clock = [] {
     struct timespec now {};
     ::syscall(SYS_clock_gettime, CLOCK_REALTIME, &now);
-    return platform::RealTime{now.tv_sec, now.tv_nsec};
+    return platform::ClockReadingAt({now.tv_sec, now.tv_nsec});
   };
 });
 #endif
