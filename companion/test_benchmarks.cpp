@@ -113,10 +113,10 @@ Sample TakeSample(const TestCase& test, std::int32_t count) {
 
 double Median(std::vector<double> values) { return EstimateOf(std::span<double>(values)).estimate; }
 
-// Samples until the interval is narrow enough that a second run falls
-// within the tolerance of this one (half of it wide), or the time is spent.
-// The interval is looked at again each time the samples grew by an eighth,
-// so that looking costs little against the sampling.
+// Samples until the interval is no wider than half the tolerance, so that
+// the noise of this run's samples leaves room for a second run's, or until
+// the time is spent. The interval is looked at again each time the samples
+// grew by an eighth, so that looking costs little against the sampling.
 void NetSamples(benchmark::State& state, const TestCase& test, std::int32_t count,
                 double net_seconds) {
   state.SetLabel(std::string(test.title));
@@ -127,7 +127,7 @@ void NetSamples(benchmark::State& state, const TestCase& test, std::int32_t coun
   while (state.KeepRunningBatch(count)) {
     // The first sample is not counted: it brings the test's code and fields
     // into the caches. Google Benchmark's processor time is that of this one
-    // sample, both loops, as of one report line of the program.
+    // sample, both loops, like one report line of the program.
     TakeSample(test, count);
     state.PauseTiming();
     const auto start = Clock::now();
