@@ -3,15 +3,20 @@
 
 Runs BENCHMK_NS twice with `taskset -c CPU`, each time on the nets only
 (--benchmark_filter=/net), first on the machine as it is ("quiet"), then
-with a busy loop on every other core the process may use ("loaded"), and
+with a busy loop on every other core the process may use ("loaded"; a core
+that other work keeps busy already is left to it, and the table's title
+names it), and
 prints for each condition a Markdown table: each test's net with its 95 %
 interval in both runs, their difference, and whether they agree within
 max(10 %, 0.3 ns). A test that either run flagged unstable may differ; it is
 marked "flagged" instead. Ends with 1 when a test that neither run flagged
 differs, or when more than two of the thirteen are flagged under load.
 
-    bench/steady_runs.py build/benchmk-ns --cpu 14
-    bench/steady_runs.py build/benchmk-ns --cpu 14 --only loaded -- --benchmark_min_time=1
+Pick a CPU that nothing else is pinned to: it warns when the chosen one is
+busy already.
+
+    bench/steady_runs.py build/benchmk-ns --cpu 5
+    bench/steady_runs.py build/benchmk-ns --cpu 5 --only loaded -- --benchmark_min_time=1
 """
 
 import argparse
@@ -20,9 +25,37 @@ import multiprocessing
 import os
 import subprocess
 import sys
+import time
 
 RELATIVE, ABSOLUTE = 0.10, 0.3
 MOST_FLAGGED = 2
+
+
+def busy_now(cpus, seconds=0.5):
+    """The CPUs among `cpus` that something else keeps busy already (over half the time)."""
+    def read():
+        times = {}
+        with open("/proc/stat") as stat:
+            for line in stat:
+                fields = line.split()
+                if fields[0].startswith("cpu") and fields[0][3:].isdigit():
+                    values = list(map(int, fields[1:]))
+                    times[int(fields[0][3:])] = (sum(values), values[3] + values[4])
+        return times
+    try:
+        before = read()
+        time.sleep(seconds)
+        after = read()
+    except OSError:
+        return set()
+    busy = set()
+    for cpu in cpus:
+        if cpu in before and cpu in after:
+            total = after[cpu][0] - before[cpu][0]
+            idle = after[cpu][1] - before[cpu][1]
+            if total > 0 and idle < total / 2:
+                busy.add(cpu)
+    return busy
 
 
 def busy(cpu):
@@ -85,8 +118,13 @@ def main():
         if arguments.only not in (None, condition):
             continue
         loaders = []
+        already = busy_now(os.sched_getaffinity(0))
+        if arguments.cpu in already:
+            print(f"\nwarning: CPU {arguments.cpu} is busy with another process already: "
+                  "the runs share their core")
         if condition == "loaded":
-            others = sorted(os.sched_getaffinity(0) - {arguments.cpu})
+            # A core that another process keeps busy is loaded already.
+            others = sorted(os.sched_getaffinity(0) - {arguments.cpu} - already)
             loaders = [multiprocessing.Process(target=busy, args=(cpu,), daemon=True)
                        for cpu in others]
             for loader in loaders:
@@ -98,8 +136,11 @@ def main():
             for loader in loaders:
                 loader.terminate()
                 loader.join()
-        load = (f"a busy loop on each of the {len(loaders)} other cores" if loaders
+        taken = sorted(already - {arguments.cpu})
+        load = (f"a busy loop on each of the {len(loaders)} other idle cores" if loaders
                 else "no load of this script's")
+        if taken:
+            load += f"; busy already with other work: CPUs {','.join(map(str, taken))}"
         disagreements, flagged = table(
             f"{condition}: pinned to CPU {arguments.cpu}, {load}", first, second)
         for err in (first_err, second_err):

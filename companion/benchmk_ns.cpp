@@ -87,9 +87,10 @@ void PrintHelp() {
   }
   std::cout
       << "\nFor steady figures pin it to one core of a quiet machine: taskset -c 3 benchmk-ns.\n"
-         "A net whose interval stays wider than max(10 %, 0.3 ns) has unstable=1 and is\n"
-         "named on standard error. \"Library was built as DEBUG\" concerns Google\n"
-         "Benchmark's own code, not the timed loops, which are benchmk's.\n"
+         "A net whose interval stays wider than max(10 %, 0.3 ns), or whose core another\n"
+         "process kept taking, has unstable=1 and is named on standard error.\n"
+         "\"Library was built as DEBUG\" concerns Google Benchmark's own code, not the\n"
+         "timed loops, which are benchmk's.\n"
          "\nExit status: 0 done; 1 a refused option, or no benchmark matched; 2 a result\n"
          "that could not be written. See benchmk-ns(1).\n";
 }
@@ -98,7 +99,7 @@ void PrintHelp() {
 void ReportUnstableTests() {
   const std::vector<std::string>& unstable = benchmk::companion::UnstableTests();
   if (unstable.empty()) return;
-  std::cerr << "benchmk-ns: unstable (interval wider than max(10 %, 0.3 ns)): ";
+  std::cerr << "benchmk-ns: unstable (interval wider than max(10 %, 0.3 ns), or the core shared): ";
   for (std::size_t i = 0; i < unstable.size(); ++i) {
     std::cerr << (i == 0 ? "" : ", ") << unstable[i];
   }

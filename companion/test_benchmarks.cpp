@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,6 +34,22 @@ double TimeLoop(std::int32_t count, Operation body) {
   benchmk::driver::Repeat(count, body);
   const std::chrono::duration<double> elapsed = Clock::now() - start;
   return elapsed.count();
+}
+
+// A loop's time, and how much of it the process did not run: the system gave
+// the core to another process meanwhile. Its processor time is read outside
+// the loop's own pair of clock readings.
+struct SharedLoop {
+  double seconds;
+  double others_seconds;
+};
+
+SharedLoop TimeSharedLoop(std::int32_t count, Operation body) {
+  const std::clock_t processor_start = std::clock();
+  const double seconds = TimeLoop(count, body);
+  const double processor =
+      static_cast<double>(std::clock() - processor_start) / static_cast<double>(CLOCKS_PER_SEC);
+  return {.seconds = seconds, .others_seconds = std::max(0.0, seconds - processor)};
 }
 
 std::string TestName(int number) {
@@ -99,24 +116,40 @@ void ReferenceLoops(benchmark::State& state, const TestCase& test, std::int32_t 
 struct Sample {
   double operation_ns;
   double reference_ns;
+  bool shared;  // another process took the core for long enough to matter
 };
+
+// When two processes share a core, the system gives each a slice of a few
+// milliseconds in turn, and the turns can fall into step with the samples:
+// every sample then loses the same slice in the same loop, and their median
+// is off by it with a narrow interval. A sample whose loops lost more than
+// this (per iteration, and at least) to other processes is set aside; the
+// system's own short work on the core (its timer, its per-core threads)
+// stays far below it.
+constexpr double kSharedNsPerPass = 0.03;
+constexpr double kSharedSeconds = 50e-6;
 
 Sample TakeSample(const TestCase& test, std::int32_t count) {
   RunIfPresent(test.preparation);
-  const double operation = TimeLoop(count, test.operation);
+  const SharedLoop operation = TimeSharedLoop(count, test.operation);
   RunIfPresent(test.check_between_loops);
-  const double reference = test.reference != nullptr ? TimeLoop(count, test.reference) : 0.0;
+  const SharedLoop reference =
+      test.reference != nullptr ? TimeSharedLoop(count, test.reference) : SharedLoop{0.0, 0.0};
   RunIfPresent(test.check_after_line);
   const double per_pass = 1e9 / static_cast<double>(count);
-  return {.operation_ns = operation * per_pass, .reference_ns = reference * per_pass};
+  const double others = operation.others_seconds + reference.others_seconds;
+  return {.operation_ns = operation.seconds * per_pass,
+          .reference_ns = reference.seconds * per_pass,
+          .shared = others > std::max(kSharedSeconds, kSharedNsPerPass * 1e-9 * count)};
 }
 
 double Median(std::vector<double> values) { return EstimateOf(std::span<double>(values)).estimate; }
 
 // Samples until the interval is no wider than half the tolerance, so that
 // the noise of this run's samples leaves room for a second run's, or until
-// the time is spent. The interval is looked at again each time the samples
-// grew by an eighth, so that looking costs little against the sampling.
+// the time is spent. A sample during which another process took the core is
+// set aside. The interval is looked at again each time the kept samples grew
+// by an eighth, so that looking costs little against the sampling.
 void NetSamples(benchmark::State& state, const TestCase& test, std::int32_t count,
                 double net_seconds) {
   state.SetLabel(std::string(test.title));
@@ -124,6 +157,7 @@ void NetSamples(benchmark::State& state, const TestCase& test, std::int32_t coun
   std::vector<double> operations;
   std::vector<double> references;
   std::vector<double> nets;
+  std::vector<double> set_aside;  // the nets of the samples that shared the core
   while (state.KeepRunningBatch(count)) {
     // The first sample is not counted: it brings the test's code and fields
     // into the caches. Google Benchmark's processor time is that of this one
@@ -132,30 +166,41 @@ void NetSamples(benchmark::State& state, const TestCase& test, std::int32_t coun
     state.PauseTiming();
     const auto start = Clock::now();
     std::size_t next_look = kFewestNetSamples;
-    NetEstimate net{};
     for (;;) {
       const Sample sample = TakeSample(test, count);
-      operations.push_back(sample.operation_ns);
-      references.push_back(sample.reference_ns);
-      nets.push_back(sample.operation_ns - sample.reference_ns);
-      if (nets.size() < next_look) continue;
-      std::vector<double> sorted = nets;
-      net = EstimateOf(std::span<double>(sorted));
-      const std::chrono::duration<double> spent = Clock::now() - start;
-      if (net.high - net.low <= Tolerance(net.estimate) / 2 || spent.count() >= net_seconds) {
-        break;
+      const double net = sample.operation_ns - sample.reference_ns;
+      if (!sample.shared) {
+        operations.push_back(sample.operation_ns);
+        references.push_back(sample.reference_ns);
+        nets.push_back(net);
+      } else {
+        set_aside.push_back(net);
       }
-      next_look = std::max(nets.size() + 1, nets.size() + nets.size() / 8);
+      const std::chrono::duration<double> spent = Clock::now() - start;
+      const bool time_spent =
+          spent.count() >= net_seconds && nets.size() + set_aside.size() >= kFewestNetSamples;
+      if (nets.size() >= next_look) {
+        std::vector<double> sorted = nets;
+        const NetEstimate estimate = EstimateOf(std::span<double>(sorted));
+        if (estimate.high - estimate.low <= Tolerance(estimate.estimate) / 2) break;
+        next_look = std::max(nets.size() + 1, nets.size() + nets.size() / 8);
+      }
+      if (time_spent) break;
     }
     state.ResumeTiming();
+    // Too few samples of its own: the figure is made of all of them, and
+    // cannot be trusted (unstable, below).
+    const bool own = nets.size() >= kFewestNetSamples;
+    std::vector<double> kept = nets;
+    if (!own) kept.insert(kept.end(), set_aside.begin(), set_aside.end());
+    counters.net = EstimateOf(std::span<double>(kept));
+    counters.unstable = !own || !Steady(counters.net);
     // The time of the one batch is the estimate, so that the library's
     // time column and its aggregates of repetitions show it.
-    state.SetIterationTime(net.estimate * 1e-9 * static_cast<double>(count));
-    counters.net = net;
+    state.SetIterationTime(counters.net.estimate * 1e-9 * static_cast<double>(count));
   }
-  counters.operation_ns = Median(operations);
-  counters.reference_ns = Median(references);
-  counters.unstable = !Steady(counters.net);
+  counters.operation_ns = operations.empty() ? 0.0 : Median(operations);
+  counters.reference_ns = references.empty() ? 0.0 : Median(references);
   const std::string name = TestName(test.number);
   if (counters.unstable &&
       std::find(unstable_tests.begin(), unstable_tests.end(), name) == unstable_tests.end()) {

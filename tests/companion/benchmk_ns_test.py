@@ -36,8 +36,8 @@ TITLES = {1: "Addiere 1 auf Halbwort", 2: "Addiere 300 auf Halbwort",
           11: "Kombiniert: Schleife", 12: "Potenzierung", 13: "Stringoperationen"}
 NET_COUNTERS = ("net_ns", "net_low_ns", "net_high_ns", "samples", "unstable")
 FEWEST_SAMPLES = 9
-UNSTABLE_LINE = re.compile(r"benchmk-ns: unstable \(interval wider than max\(10 %, 0\.3 ns\)\): "
-                           r"(Test\d\d(?:, Test\d\d)*)$")
+UNSTABLE_LINE = re.compile(r"benchmk-ns: unstable \(interval wider than max\(10 %, 0\.3 ns\), "
+                           r"or the core shared\): (Test\d\d(?:, Test\d\d)*)$")
 QUICK = "--benchmark_min_time=0.01"
 COMPARE_SCRIPT = "/usr/share/benchmark/compare.py"
 CONTEXT_KEYS = ("benchmk_version", "compiler", "build_type", "build_flags", "lto", "cpu_model",
@@ -121,8 +121,9 @@ def check_whole_run(program):
                   f"{label}: {b['net_ns']} outside [{b['net_low_ns']}, {b['net_high_ns']}]")
             check(abs(b["real_time"] - b["net_ns"]) <= 1e-6 * max(1.0, abs(b["net_ns"])),
                   f"{label}: time {b['real_time']} against the estimate {b['net_ns']}")
+            # Wide is unstable; narrow may be too, when the core was shared.
             wide = b["net_high_ns"] - b["net_low_ns"] > tolerance(b["net_ns"])
-            check(b["unstable"] == (1 if wide else 0),
+            check(b["unstable"] in (0, 1) and (b["unstable"] == 1 or not wide),
                   f"{label}: unstable {b['unstable']} for [{b['net_low_ns']}, {b['net_high_ns']}]")
             check(b["operation_ns"] > 0, f"{label}: operation {b['operation_ns']} ns")
             if number in NO_REFERENCE:
@@ -175,23 +176,33 @@ def bursts():
         time.sleep(random.uniform(0.002, 0.015))
 
 
+def busy():
+    while True:
+        pass
+
+
 def check_unstable(program):
-    """A process on the same core that runs in bursts of a few milliseconds
-    lengthens some loops of test 01 (12 ms each) and not others, by random
-    amounts: its net's interval is far wider than 0.3 ns, and the run says so."""
+    """Test 01 (loops of 12 ms) beside a rival on its own core: the run must
+    not give it as a confident figure. A rival in bursts of a few milliseconds
+    lengthens some loops and not others, by random amounts, so the interval
+    is far wider than 0.3 ns; a rival that never stops takes every other slice,
+    which can keep the interval narrow, but every sample shared the core."""
     cpu = min(os.sched_getaffinity(0))
-    rival = multiprocessing.Process(target=bursts, daemon=True)
-    rival.start()
-    try:
-        os.sched_setaffinity(rival.pid, {cpu})
-        output, stderr = run_json(program, "--benchmark_filter=Test01/net",
-                                  "--benchmark_min_time=0.3", prefix=("taskset", "-c", str(cpu)))
-    finally:
-        rival.terminate()
-        rival.join()
-    net = output["benchmarks"][0]
-    check(net["unstable"] == 1, f"test 01 beside a rival on its core: {net}")
-    check_unstable_line(output["benchmarks"], stderr, "test 01 beside a rival")
+    for rival_loop in (bursts, busy):
+        rival = multiprocessing.Process(target=rival_loop, daemon=True)
+        rival.start()
+        try:
+            os.sched_setaffinity(rival.pid, {cpu})
+            output, stderr = run_json(program, "--benchmark_filter=Test01/net",
+                                      "--benchmark_min_time=0.3",
+                                      prefix=("taskset", "-c", str(cpu)))
+        finally:
+            rival.terminate()
+            rival.join()
+        net = output["benchmarks"][0]
+        what = f"test 01 beside a rival ({rival_loop.__name__})"
+        check(net["unstable"] == 1, f"{what}: {net}")
+        check_unstable_line(output["benchmarks"], stderr, what)
 
 
 def check_csv(program):
