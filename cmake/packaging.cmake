@@ -13,7 +13,7 @@
 include(GNUInstallDirs)
 
 set(BENCHMK_PACKAGES benchmk)
-if(TARGET benchmk_ns)
+if(TARGET benchmk-ns)
   list(APPEND BENCHMK_PACKAGES benchmk-ns)
 endif()
 
@@ -53,7 +53,7 @@ foreach(package IN LISTS BENCHMK_PACKAGES)
 endforeach()
 # The chart of benchmk-ns runs (installed by companion/) and its page go in
 # the companion's package.
-if(TARGET benchmk_ns)
+if(TARGET benchmk-ns)
   benchmk_gzip(${PROJECT_SOURCE_DIR}/doc/benchmk-chart.1
                ${PROJECT_BINARY_DIR}/packaging/benchmk-ns/benchmk-chart.1.gz)
   install(FILES ${PROJECT_BINARY_DIR}/packaging/benchmk-ns/benchmk-chart.1.gz
@@ -152,6 +152,6 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/packaging_run.cmake)
 
 include(CPack)
 cpack_add_component(benchmk DISPLAY_NAME "benchmk")
-if(TARGET benchmk_ns)
+if(TARGET benchmk-ns)
   cpack_add_component(benchmk-ns DISPLAY_NAME "benchmk-ns")
 endif()

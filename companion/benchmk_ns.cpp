@@ -1,17 +1,5 @@
-// benchmk-ns: benchmk's thirteen tests timed in nanoseconds per iteration.
-//
-// Every test becomes up to three benchmarks, all through the program's own
-// loop (driver::Repeat) with the program's iteration count for that test, on
-// the program's work fields:
-//   TestNN/operation  loops of the operation, as many as the minimum time asks;
-//   TestNN/reference  loops of the reference operation, likewise (none for 11);
-//   TestNN/net        one operation loop then one reference loop, exactly as
-//                     benchmk runs them: its time is their difference per
-//                     iteration, benchmk's net figure at nanosecond resolution.
-// A benchmark iteration is one pass of the operation, so the times of all
-// three are nanoseconds per pass. Each loop is timed by its own pair of clock
-// readings around the loop, as in the program, so the preparation and the
-// self-checks that run before and after it are not part of any time.
+// benchmk-ns: benchmk's thirteen tests timed in nanoseconds per iteration
+// (the benchmarks: test_benchmarks.h).
 //
 // Exit status: 0 the benchmarks ran and their results were written; 1 an
 // option was refused (by the checks of library_options.h or by the library)
@@ -19,119 +7,31 @@
 // standard output or to the --benchmark_out file.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstddef>
-#include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <iostream>
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "build_context.h"
-#include "driver/repetition.h"
 #include "driver/speed_table.h"
 #include "library_options.h"
+#include "results_file.h"
 #include "run_context.h"
+#include "test_benchmarks.h"
 
 namespace {
 
-using benchmk::driver::Operation;
 using benchmk::driver::TestCase;
-
-void RunIfPresent(Operation step) {
-  if (step != nullptr) step();
-}
-
-// Seconds one loop of `count` passes of `body` takes through the program's loop.
-double TimeLoop(std::int32_t count, Operation body) {
-  const auto start = std::chrono::steady_clock::now();
-  benchmk::driver::Repeat(count, body);
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  return elapsed.count();
-}
-
-// Every benchmark carries the same counters, so that a table with one column
-// per counter (CSV) has a value in each: the two loop times are the net
-// benchmark's, 0 in the others.
-void CountCounters(benchmark::State& state, std::int32_t count, double operation_ns = 0.0,
-                   double reference_ns = 0.0) {
-  state.counters["count"] = count;
-  state.counters["loops"] = static_cast<double>(state.iterations()) / static_cast<double>(count);
-  state.counters["operation_ns"] = operation_ns;
-  state.counters["reference_ns"] = reference_ns;
-}
-
-// Loops of the operation, each one prepared as the program prepares it and
-// followed by the test's self-checks, which end the run when a loop's result
-// is wrong.
-void OperationLoops(benchmark::State& state, const TestCase& test, std::int32_t count) {
-  while (state.KeepRunningBatch(count)) {
-    RunIfPresent(test.preparation);
-    state.SetIterationTime(TimeLoop(count, test.operation));
-    RunIfPresent(test.check_between_loops);
-    RunIfPresent(test.check_after_line);
-  }
-  CountCounters(state, count);
-}
-
-void ReferenceLoops(benchmark::State& state, const TestCase& test, std::int32_t count) {
-  while (state.KeepRunningBatch(count)) {
-    RunIfPresent(test.preparation);
-    state.SetIterationTime(TimeLoop(count, test.reference));
-  }
-  CountCounters(state, count);
-}
-
-// The program's sequence for one test: preparation, operation loop, check,
-// reference loop, check. A test without a reference loop has a net time of
-// its whole operation loop, as in the program's report.
-void NetLoops(benchmark::State& state, const TestCase& test, std::int32_t count) {
-  double operation_seconds = 0.0;
-  double reference_seconds = 0.0;
-  while (state.KeepRunningBatch(count)) {
-    RunIfPresent(test.preparation);
-    const double operation = TimeLoop(count, test.operation);
-    RunIfPresent(test.check_between_loops);
-    const double reference = test.reference != nullptr ? TimeLoop(count, test.reference) : 0.0;
-    RunIfPresent(test.check_after_line);
-    state.SetIterationTime(operation - reference);
-    operation_seconds += operation;
-    reference_seconds += reference;
-  }
-  const double passes = static_cast<double>(state.iterations());
-  CountCounters(state, count, operation_seconds * 1e9 / passes, reference_seconds * 1e9 / passes);
-}
-
-std::string TestName(int number) {
-  std::string name = "Test";
-  name += static_cast<char>('0' + number / 10);
-  name += static_cast<char>('0' + number % 10);
-  return name;
-}
-
-void RegisterTests() {
-  std::int32_t count = 0;
-  for (const TestCase& test : benchmk::driver::TestCases()) {
-    benchmk::driver::TakeIterationCount(test, count);
-    const std::string name = TestName(test.number);
-    benchmark::RegisterBenchmark((name + "/operation").c_str(), OperationLoops, test, count)
-        ->UseManualTime();
-    if (test.reference != nullptr) {
-      benchmark::RegisterBenchmark((name + "/reference").c_str(), ReferenceLoops, test, count)
-          ->UseManualTime();
-    }
-    // One pair of loops per run, as in the program: a difference near zero or
-    // below it cannot steer the library's choice of how long to run.
-    benchmark::RegisterBenchmark((name + "/net").c_str(), NetLoops, test, count)
-        ->UseManualTime()
-        ->Iterations(count);
-  }
-}
 
 constexpr int kRefused = 1;
 constexpr int kNotWritten = 2;
+// A net benchmark samples for at most the library's minimum time, whose
+// default this is.
+constexpr double kDefaultMinimumSeconds = 0.5;
 
 int Refuse(const std::string& reason) {
   std::cerr << "benchmk-ns: " << reason << "\n";
@@ -168,68 +68,47 @@ void PrintHelp() {
                "The library's options it checks before running (a bad value ends with 1):\n"
                "  --benchmark_filter=REGEX        the benchmarks to run ('-' first: all others),\n"
                "                                  at most 256 characters and 4 repetitions\n"
+               "  --benchmark_min_time=SECONDS    the least time of a loop benchmark and the\n"
+               "                                  most a net benchmark samples (default 0.5)\n"
                "  --benchmark_repetitions=N       N of 1 or more; then mean, median, stddev, cv\n"
                "  --benchmark_time_unit=UNIT      ns, us, ms or s\n"
                "  --benchmark_format=FORMAT       console, json or csv (standard output)\n"
                "  --benchmark_out=FILE            also write the results to FILE\n"
                "  --benchmark_out_format=FORMAT   console, json or csv for FILE (default json)\n"
-               "Other options of the library, such as --benchmark_min_time=SECONDS and\n"
+               "Other options of the library, such as\n"
                "--benchmark_enable_random_interleaving=true, are passed on unchanged.\n"
                "\n"
                "Its tests (up to three benchmarks each: TestNN/operation, TestNN/reference\n"
-               "and TestNN/net, the net figure of benchmk's result line):\n";
+               "and TestNN/net, the net figure of benchmk's result line, the median of many\n"
+               "samples with its 95 % interval in the counters net_low_ns and net_high_ns):\n";
   for (const TestCase& test : benchmk::driver::TestCases()) {
-    std::cout << "  " << TestName(test.number) << "  " << test.title << "\n";
+    std::cout << "  Test" << (test.number < 10 ? "0" : "") << test.number << "  " << test.title
+              << "\n";
   }
-  std::cout << "\nExit status: 0 done; 1 a refused option, or no benchmark matched; 2 a result\n"
-               "that could not be written. See benchmk-ns(1).\n";
+  std::cout
+      << "\nFor steady figures pin it to one core of a quiet machine: taskset -c 3 benchmk-ns.\n"
+         "A net whose interval stays wider than max(10 %, 0.3 ns), or whose core another\n"
+         "process kept taking, has unstable=1 and is named on standard error.\n"
+         "\"Library was built as DEBUG\" concerns Google Benchmark's own code, not the\n"
+         "timed loops, which are benchmk's.\n"
+         "\nExit status: 0 done; 1 a refused option, or no benchmark matched; 2 a result\n"
+         "that could not be written. See benchmk-ns(1).\n";
 }
 
-// A reporter for the --benchmark_out file that tells, at its end, whether all
-// it wrote reached the file. The library ends a reporter only after a run, so
-// one that was never ended (no benchmark matched, or only the list of tests
-// was asked for) wrote nothing that could have been lost.
-template <typename Reporter>
-class CheckedReporter : public Reporter {
- public:
-  using Reporter::Reporter;
-  void Finalize() override {
-    Reporter::Finalize();
-    std::ostream& out = this->GetOutputStream();
-    out.flush();
-    written_ = out.good();
+// The one line that names every test whose net stayed unstable.
+void ReportUnstableTests() {
+  const std::vector<std::string>& unstable = benchmk::companion::UnstableTests();
+  if (unstable.empty()) return;
+  std::cerr << "benchmk-ns: unstable (interval wider than max(10 %, 0.3 ns), or the core shared): ";
+  for (std::size_t i = 0; i < unstable.size(); ++i) {
+    std::cerr << (i == 0 ? "" : ", ") << unstable[i];
   }
-  bool Written() const { return written_; }
-
- private:
-  bool written_ = true;
-};
-
-struct FileReporter {
-  std::unique_ptr<benchmark::BenchmarkReporter> reporter;
-  bool (*written)(const benchmark::BenchmarkReporter&);
-};
-
-template <typename Reporter, typename... Options>
-FileReporter MakeFileReporter(Options... options) {
-  return {std::make_unique<CheckedReporter<Reporter>>(options...),
-          [](const benchmark::BenchmarkReporter& reporter) {
-            return static_cast<const CheckedReporter<Reporter>&>(reporter).Written();
-          }};
+  std::cerr << "\n";
 }
 
-FileReporter FileReporterFor(const std::string& format) {
-  // A file gets the console table without colours, as the library writes it.
-  if (format == "console") {
-    return MakeFileReporter<benchmark::ConsoleReporter>(benchmark::ConsoleReporter::OO_None);
-  }
-  if (format == "csv") {
-    // The library marks its CSV reporter as deprecated but still offers it.
-    BENCHMARK_DISABLE_DEPRECATED_WARNING
-    return MakeFileReporter<benchmark::CSVReporter>();
-    BENCHMARK_RESTORE_DEPRECATED_WARNING
-  }
-  return MakeFileReporter<benchmark::JSONReporter>();
+double NetSeconds(int argc, char** argv) {
+  const auto value = benchmk::companion::FlagValue(argc, argv, "benchmark_min_time");
+  return value ? std::strtod(value->c_str(), nullptr) : kDefaultMinimumSeconds;
 }
 
 }  // namespace
@@ -246,30 +125,41 @@ int main(int argc, char** argv) {
       return EndWritingStandardOutput(0);
     }
   }
+  // The library has said what it could not read, as it was loaded.
+  if (benchmk::companion::LibraryRefusedEnvironment()) return kRefused;
   if (const std::string reason = benchmk::companion::RefusedOptions(argc, argv); !reason.empty()) {
     return Refuse(reason);
   }
-  // The file is opened here, as the library would open it, so that a path
-  // that cannot be written ends the run before it starts.
+
+  // The library's arguments, with the out file's path replaced by the null
+  // device when benchmk-ns writes the file itself (results_file.h).
+  std::vector<char*> arguments(argv, argv + argc);
+  std::optional<benchmk::companion::ResultsFile> file;
   const auto out_path = benchmk::companion::FlagValue(argc, argv, "benchmark_out");
-  FileReporter file{};
+  std::string null_out = "--benchmark_out=" + std::string(benchmk::companion::NullDevice());
   if (out_path && !out_path->empty()) {
-    if (!std::ofstream(*out_path)) {
+    file.emplace(
+        *out_path,
+        benchmk::companion::FlagValue(argc, argv, "benchmark_out_format").value_or("json"));
+    if (!file->Opened()) {
       std::cerr << "benchmk-ns: --benchmark_out=" << *out_path << ": cannot be written\n";
       return kNotWritten;
     }
-    file = FileReporterFor(
-        benchmk::companion::FlagValue(argc, argv, "benchmark_out_format").value_or("json"));
+    arguments.push_back(null_out.data());
   }
+  int library_argc = static_cast<int>(arguments.size());
+  arguments.push_back(nullptr);
 
-  RegisterTests();
+  benchmk::companion::RegisterTestBenchmarks(NetSeconds(argc, argv));
   benchmk::companion::AddRunContext();
-  benchmark::Initialize(&argc, argv, PrintHelp);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return kRefused;
-  const std::size_t matched = benchmark::RunSpecifiedBenchmarks(nullptr, file.reporter.get());
+  benchmark::Initialize(&library_argc, arguments.data(), PrintHelp);
+  if (benchmark::ReportUnrecognizedArguments(library_argc, arguments.data())) return kRefused;
+  const std::size_t matched =
+      benchmark::RunSpecifiedBenchmarks(nullptr, file ? file->Reporter() : nullptr);
   benchmark::Shutdown();
+  ReportUnstableTests();
 
-  if (file.reporter != nullptr && !file.written(*file.reporter)) {
+  if (file && !file->Written()) {
     std::cerr << "benchmk-ns: --benchmark_out=" << *out_path
               << ": the results could not be written\n";
     return EndWritingStandardOutput(kNotWritten);

@@ -1,6 +1,10 @@
 #include "library_options.h"
 
+#include <array>
 #include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <regex>
 #include <vector>
@@ -55,16 +59,21 @@ std::size_t CountEnd(std::string_view text, std::size_t at) {
 
 // The shape of the expression, in one pass without recursion: groups nested
 // at most kDeepestGroup deep, at most kMostRepetitions repetition operators,
-// none of them on a group that holds one or a choice (`(.*)*`, `(.|.)*`: their
-// matching time is exponential).
+// none of them on a group that holds one or a choice (`(.*)*`, `(.|.)*`) nor
+// straight after another (`.**`, `.+{2,9}`: the engine takes the second as a
+// repetition of the first, the same nesting; their matching time is
+// exponential).
 std::string RefusedShape(std::string_view text) {
   std::vector<bool> group_repeats;  // per open group: it holds a repetition or a choice
   int repetitions = 0;
   bool last_was_repeating_group = false;
+  bool last_was_repetition = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     const bool after_repeating_group = last_was_repeating_group;
+    const bool after_repetition = last_was_repetition;
     last_was_repeating_group = false;
+    last_was_repetition = false;
     if (c == '\\') {
       ++i;  // the escaped character is plain
     } else if (c == '[') {
@@ -91,6 +100,8 @@ std::string RefusedShape(std::string_view text) {
         }
       }
       if (after_repeating_group) return "repeats a group that holds a repetition or a choice";
+      if (after_repetition) return "repeats a repetition (such as ** or *{2})";
+      last_was_repetition = true;
       if (++repetitions > kMostRepetitions) {
         return "has more than " + std::to_string(kMostRepetitions) + " repetitions (*, +, ?, {})";
       }
@@ -109,7 +120,50 @@ bool IsWholeNumber(const std::string& text) {
   return true;
 }
 
+// The library's own reading of a number (its flags and their environment
+// variables): all of the text taken by strtol or strtod, an integer within
+// 32 bits.
+bool LibraryReadsInteger(const char* text) {
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  return *end == '\0' && value != LONG_MAX && value != LONG_MIN && value >= INT32_MIN &&
+         value <= INT32_MAX;
+}
+
+bool LibraryReadsNumber(const char* text) {
+  char* end = nullptr;
+  std::strtod(text, &end);
+  return *end == '\0';
+}
+
+bool IsSeconds(double value) { return std::isfinite(value) && value >= 0.0; }
+
+// The library's flags that hold a number, and whether it is an integer.
+struct NumericFlag {
+  std::string_view name;
+  bool integer;
+};
+constexpr std::array<NumericFlag, 4> kNumericFlags{{{"benchmark_repetitions", true},
+                                                    {"v", true},
+                                                    {"benchmark_min_time", false},
+                                                    {"benchmark_min_warmup_time", false}}};
+
+std::string VariableFor(std::string_view name) {
+  std::string variable;
+  for (char c : name) variable += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return variable;
+}
+
 }  // namespace
+
+bool LibraryRefusedEnvironment() {
+  for (const NumericFlag& flag : kNumericFlags) {
+    const char* value = std::getenv(VariableFor(flag.name).c_str());
+    if (value == nullptr) continue;
+    if (!(flag.integer ? LibraryReadsInteger(value) : LibraryReadsNumber(value))) return true;
+  }
+  return false;
+}
 
 std::optional<std::string> FlagValue(int argc, char** argv, std::string_view name) {
   const std::string prefix = "--" + std::string(name) + "=";
@@ -121,9 +175,9 @@ std::optional<std::string> FlagValue(int argc, char** argv, std::string_view nam
     }
   }
   if (value) return value;
-  std::string variable;
-  for (char c : name) variable += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (const char* from_environment = std::getenv(variable.c_str())) return from_environment;
+  if (const char* from_environment = std::getenv(VariableFor(name).c_str())) {
+    return from_environment;
+  }
   return std::nullopt;
 }
 
@@ -149,6 +203,20 @@ std::string RefusedOptions(int argc, char** argv) {
              ": the count must be a whole number of 1 or more";
     }
   }
+  for (const char* flag : {"benchmark_min_time", "benchmark_min_warmup_time"}) {
+    if (const auto value = FlagValue(argc, argv, flag)) {
+      if (value->empty() || !LibraryReadsNumber(value->c_str()) ||
+          !IsSeconds(std::strtod(value->c_str(), nullptr))) {
+        return "--" + std::string(flag) + "=" + *value +
+               ": the time must be a number of seconds, 0 or more";
+      }
+    }
+  }
+  if (const auto value = FlagValue(argc, argv, "v")) {
+    if (value->empty() || !LibraryReadsInteger(value->c_str())) {
+      return "--v=" + *value + ": the verbosity must be a whole number";
+    }
+  }
   if (const auto value = FlagValue(argc, argv, "benchmark_time_unit")) {
     if (*value != "ns" && *value != "us" && *value != "ms" && *value != "s") {
       return "--benchmark_time_unit=" + *value + ": the unit must be ns, us, ms or s";
@@ -165,7 +233,9 @@ std::string RefusedOptions(int argc, char** argv) {
   if (const auto value = FlagValue(argc, argv, "benchmark_filter")) {
     if (std::string reason = RefusedFilter(*value); !reason.empty()) {
       // The filter itself may be long or hold anything: the line names it by its length.
-      return "--benchmark_filter (" + std::to_string(value->size()) + " characters) " + reason;
+      const std::size_t length = value->size();
+      return "--benchmark_filter (" + std::to_string(length) +
+             (length == 1 ? " character) " : " characters) ") + reason;
     }
   }
   return {};

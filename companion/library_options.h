@@ -25,6 +25,13 @@ inline constexpr int kMostRepetitions = 4;
 // library reads for it (the name in upper case), else none.
 std::optional<std::string> FlagValue(int argc, char** argv, std::string_view name);
 
+// Whether the environment variable of one of the library's numeric flags
+// (BENCHMARK_REPETITIONS, BENCHMARK_MIN_TIME, BENCHMARK_MIN_WARMUP_TIME, V)
+// holds what the library cannot read as a number. The library reads them as
+// it is loaded, before benchmk-ns starts, and has then said so already, in
+// one line on standard error.
+bool LibraryRefusedEnvironment();
+
 // Why the library cannot take `filter` (a regular expression, after an
 // optional leading "-"), or an empty string when it can.
 std::string RefusedFilter(std::string_view filter);

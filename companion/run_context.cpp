@@ -3,8 +3,13 @@
 #include <benchmark/benchmark.h>
 #include <sys/utsname.h>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "build_context.h"
 
@@ -30,7 +35,38 @@ std::string CpuModel() {
   return ::uname(&name) == 0 ? std::string(name.machine) : "unknown";
 }
 
+// The CPUs this process may run on (taskset, cgroups), where the system
+// tells; none elsewhere.
+std::vector<int> AllowedCpus() {
+  std::vector<int> cpus;
+#ifdef __linux__
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+    for (std::size_t cpu = 0; cpu < static_cast<std::size_t>(CPU_SETSIZE); ++cpu) {
+      if (CPU_ISSET(cpu, &set)) cpus.push_back(static_cast<int>(cpu));
+    }
+  }
+#endif
+  return cpus;
+}
+
 }  // namespace
+
+std::string CpuList(std::span<const int> cpus) {
+  if (cpus.empty()) return "unknown";
+  std::string list;
+  std::size_t from = 0;
+  while (from < cpus.size()) {
+    std::size_t to = from;
+    while (to + 1 < cpus.size() && cpus[to + 1] == cpus[to] + 1) ++to;
+    if (!list.empty()) list += ',';
+    list += std::to_string(cpus[from]);
+    if (to > from) list += '-' + std::to_string(cpus[to]);
+    from = to + 1;
+  }
+  return list;
+}
 
 std::string CpuModelIn(std::string_view cpuinfo) {
   std::string machine;
@@ -66,6 +102,8 @@ void AddRunContext() {
   benchmark::AddCustomContext("build_flags", std::string(kBuildFlags));
   benchmark::AddCustomContext("lto", std::string(kLinkTimeOptimisation));
   benchmark::AddCustomContext("cpu_model", CpuModel());
+  const std::vector<int> cpus = AllowedCpus();
+  benchmark::AddCustomContext("cpus_allowed", CpuList(cpus));
 }
 
 }  // namespace benchmk::companion
