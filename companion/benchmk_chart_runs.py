@@ -186,10 +186,8 @@ def nets_of(output):
 def read_run(path):
     """The Run in the file at path; NotARun with a one-line reason for anything else."""
     try:
+        # Read to one byte beyond the limit: a pipe has no size to ask for.
         with open(path, "rb") as file:
-            if os.fstat(file.fileno()).st_size > LARGEST_RUN:
-                raise NotARun(f"larger than {LARGEST_RUN // (1024 * 1024)} MB, "
-                              "far more than any benchmk-ns run")
             data = file.read(LARGEST_RUN + 1)
         if len(data) > LARGEST_RUN:
             raise NotARun(f"larger than {LARGEST_RUN // (1024 * 1024)} MB, "

@@ -131,8 +131,10 @@ def check_memory(directory):
     hungry = os.path.join(directory, "hungry.json")
     with open(hungry, "w") as file:
         file.write("[" + "{}," * 6_000_000 + "{}]")  # 18 MB of JSON, gigabytes of objects
-    for name, path, words in (("200 MB", huge, ["larger than 64 MB"]),
-                              ("many objects", hungry, ["not enough memory"])):
+    for name, path, words in (("200 MB", huge, ["huge.json: not a benchmk-ns JSON run: larger "
+                                                "than 64 MB"]),
+                              ("many objects", hungry, ["hungry.json: not a benchmk-ns JSON run: "
+                                                        "not enough memory to read it"])):
         with open(svg, "wb") as file:
             file.write(OLD_CHART)
         result = chart(SCRIPT, path, "-o", svg, preexec_fn=limited(address_space=400 << 20))
@@ -174,7 +176,8 @@ def check_outputs(directory):
 
 def check_no_matplotlib(directory):
     """A Python without matplotlib is named, with the package that brings it."""
-    python = fixtures.chart_python(SCRIPT)
+    python = os.path.join(directory, "python-without-matplotlib")
+    os.symlink(fixtures.chart_python(SCRIPT), python)
     run = fixtures.write(directory, "run.json", fixtures.run())
     # -S: without its site packages, where Debian's matplotlib lies.
     result = subprocess.run([python, "-S", SCRIPT, run, "-o", os.path.join(directory, "x.svg")],

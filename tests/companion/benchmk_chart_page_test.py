@@ -78,7 +78,7 @@ def colour_counts(script, screenshot):
 
 
 def main():
-    script = sys.argv[1]
+    script = os.path.abspath(sys.argv[1])
     chromium = shutil.which("chromium") or shutil.which("chromium-browser")
     if chromium is None:
         print("no chromium on PATH (Debian's chromium): the HTML report is not opened")

@@ -64,6 +64,8 @@ def check_scaled(directory):
         check(result.returncode == 0, f"{name} scaled: {result.returncode} {result.stderr}")
         nets = first_nets(path)
         for test, (same, slower, faster) in verdicts(result.stdout).items():
+            if not check(test in nets, f"{name} {test}: not in the table of the run alone"):
+                continue
             check(same in ("same", "below resolution"), f"{name} {test} against itself: {same}")
             if nets[test] >= 1.0:
                 check(slower == "slower", f"{name} {test} ({nets[test]} ns) 30 % slower: {slower}")
@@ -84,7 +86,7 @@ def check_negative_and_zero(directory):
                 Test12=(9.0, 0.0, 18.0))
     first = fixtures.write(directory, "zero.json", fixtures.run(nets))
     other = fixtures.write(directory, "other.json", fixtures.run())
-    for extra in ([], ["--resolution", "0"], ["--resolution", "0", "--noise", "0"]):
+    for extra in (["--resolution", "0"], ["--resolution", "0", "--noise", "0"], []):
         for order in ((first, other), (other, first)):
             result = chart(SCRIPT, *order, *extra, "-o", os.path.join(directory, "zero.svg"))
             check(result.returncode == 0 and result.stderr == "",
@@ -97,7 +99,7 @@ def check_negative_and_zero(directory):
                                                            f"{found[test]}")
     # With no resolution at all, a net clear of zero still has its ratio.
     result = chart(SCRIPT, other, other, "--resolution", "0", "-o", os.devnull)
-    check(verdicts(result.stdout)["Test04"] == ["same"], f"resolution 0: {result.stdout}")
+    check(verdicts(result.stdout).get("Test04") == ["same"], f"resolution 0: {result.stdout}")
 
 
 def check_fail_above(directory):

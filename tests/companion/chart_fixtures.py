@@ -97,6 +97,8 @@ def table_rows(text):
 def verdicts(text):
     """Each test's verdicts (one per run after the first) from the Markdown table."""
     rows = table_rows(text)
+    if not rows:
+        return {}
     header = rows[0]
     columns = [i for i, name in enumerate(header) if name.endswith(" verdict")]
     return {row[0]: [row[i] for i in columns] for row in rows[2:]}
