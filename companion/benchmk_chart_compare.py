@@ -18,7 +18,7 @@ import math
 
 SLOWER, FASTER, SAME, BELOW = "slower", "faster", "same", "below resolution"
 RESOLUTION_NS = 0.5
-NOISE = 0.05
+NOISE = 0.10
 NOISE_NS = 0.1
 
 

@@ -82,6 +82,7 @@ def check_chart_and_table(script, output, directory):
     check(len(bars) == 2 * len(TESTS), f"{len(bars)} error bars for {2 * len(TESTS)} nets")
 
     nets = file_nets(output)
+    own_intervals = any("net_low_ns" in b for b in output["benchmarks"])
     rows = table_rows(result.stdout)
     check(len(rows) == 2 + len(TESTS), f"a table of {len(rows)} rows:\n{result.stdout}")
     check(rows[0][:3] == ["test", "title", f"A: {context['host_name']}, {context['compiler']}, "
@@ -97,7 +98,9 @@ def check_chart_and_table(script, output, directory):
             below += 1
             check(row[4] == "–", f"{test}: a ratio below resolution {row}")
         else:
-            check(row[4].startswith("1.30 [") and row[5] == "slower", f"{test}: {row}")
+            # Six repetitions of a benchmk-ns without intervals give wide ones.
+            verdicts = ("slower",) if own_intervals else ("slower", "same")
+            check(row[4].startswith("1.30 [") and row[5] in verdicts, f"{test}: {row}")
     check((below > 0) == ("below resolution" in texts),
           f"{below} tests below resolution; the SVG {'does not mark' if below else 'marks'} them")
 

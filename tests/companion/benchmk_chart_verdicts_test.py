@@ -24,7 +24,7 @@ from chart_fixtures import TESTS, chart, table_rows, verdicts
 
 SKIPPED = 77
 RUNS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "runs")
-SAME_BUILD = [("older-a.json", "older-b.json")]
+SAME_BUILD = [("gcc-a.json", "gcc-b.json"), ("older-a.json", "older-b.json")]
 DIFFERENT = {"slower", "faster"}
 check = fixtures.Checks()
 
