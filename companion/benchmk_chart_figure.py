@@ -7,7 +7,7 @@ each run after the first carries its ratio to the first and its verdict.
 """
 import io
 
-from benchmk_chart_compare import letter, resolved
+from benchmk_chart_compare import letter, number, resolved
 from benchmk_chart_runs import TESTS
 
 COLOURS = ["#1f5fa8", "#d1495b", "#2e8540", "#8a5a00", "#6a3d9a", "#00798c", "#555555"]
@@ -77,7 +77,7 @@ def _panel(axes, test, runs, compared, titles, resolution):
         lows.append(net.low)
         highs.append(net.high)
         below = below or not resolved(net, resolution)
-        note = f"{net.estimate:.2f} ns" + (" unstable" if net.unstable else "")
+        note = f"{number(net.estimate)} ns" + (" unstable" if net.unstable else "")
         if index > 0:
             comparison = compared[index - 1].get(test)
             if comparison is not None and comparison.ratio is not None:
@@ -85,9 +85,13 @@ def _panel(axes, test, runs, compared, titles, resolution):
                          f"[{comparison.low:.2f}, {comparison.high:.2f}] {comparison.verdict}")
         axes.annotate(note, (1.01, place), xycoords=("axes fraction", "data"), va="center",
                       fontsize="x-small", color=colour, annotation_clip=False)
-    low, high = min(lows), max(highs)
-    margin = (high - low) * 0.08 or 0.05
+    # A scale of at least the resolution: the nets near zero are shown as near
+    # zero, not their noise magnified to the width of the row.
+    low, high = min(lows), max(max(highs), resolution * 1.1, 0.1)
+    margin = (high - low) * 0.06
     axes.set_xlim(low - (margin if low < 0 else 0), high + margin)
+    if resolution > 0:
+        axes.axvline(resolution, color="#888888", linewidth=0.8, linestyle=":")
     axes.set_ylim(-0.7, count - 0.3)
     axes.set_yticks([])
     axes.axvline(0, color="black", linewidth=0.6)
@@ -99,5 +103,6 @@ def _panel(axes, test, runs, compared, titles, resolution):
               transform=axes.transAxes, ha="right", va="center")
     if below:
         axes.set_facecolor("#f1f1f1")
-        axes.text(-0.01, 0.05, "below resolution: no ratio", transform=axes.transAxes,
+        axes.text(-0.01, 0.05, f"below resolution ({resolution:g} ns, dotted): no ratio",
+                  transform=axes.transAxes,
                   ha="right", va="bottom", fontsize="x-small", style="italic", color="#555555")
