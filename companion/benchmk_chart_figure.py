@@ -38,8 +38,9 @@ def render(runs, names, compared, titles, resolution, image_format):
         _panel(axes, test, runs, compared, titles, resolution)
     panels[-1, 0].set_xlabel(AXIS_LABEL + " (each test on its own scale; "
                              "bars: 95 % interval)")
-    handles = [pyplot.Line2D([], [], color=COLOURS[i % len(COLOURS)], marker=MARKERS[i % len(MARKERS)],
-                             linestyle="-", label=literal(f"{letter(i)}: {name}"))
+    handles = [pyplot.Line2D([], [], color=COLOURS[i % len(COLOURS)],
+                             marker=MARKERS[i % len(MARKERS)], linestyle="-",
+                             label=literal(f"{letter(i)}: {name}"))
                for i, name in enumerate(names)]
     # Inches from the top: the title, then the legend with one line per run.
     height = 1.6 + row * len(tests) + 0.18 * len(runs)

@@ -16,7 +16,8 @@ def escape(text):
 def markdown(runs, names, compared, titles):
     """One row per test: each run's net (ns) with its interval, then for each run
     after the first its ratio to the first with its interval and its verdict."""
-    header = ["test", "title"] + [f"{letter(i)}: {escape(name)} (ns)" for i, name in enumerate(names)]
+    header = ["test", "title"]
+    header += [f"{letter(i)}: {escape(name)} (ns)" for i, name in enumerate(names)]
     for index in range(1, len(runs)):
         header += [f"{letter(index)} / A", f"{letter(index)} verdict"]
     lines = ["| " + " | ".join(header) + " |",

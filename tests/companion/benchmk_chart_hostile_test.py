@@ -171,7 +171,8 @@ def check_outputs(directory):
     one_line(result, "a missing folder", ["chart.svg", "No such file"])
     result = chart(SCRIPT, run, "-o", os.path.join(directory, "chart.PNG"))
     with open(os.path.join(directory, "chart.PNG"), "rb") as file:
-        check(result.returncode == 0 and file.read(8) == b"\x89PNG\r\n\x1a\n", "chart.PNG is no PNG")
+        check(result.returncode == 0 and file.read(8) == b"\x89PNG\r\n\x1a\n",
+              "chart.PNG is no PNG")
 
 
 def check_no_matplotlib(directory):

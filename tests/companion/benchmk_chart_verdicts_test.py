@@ -20,7 +20,7 @@ import sys
 import tempfile
 
 import chart_fixtures as fixtures
-from chart_fixtures import TESTS, chart, table_rows, verdicts
+from chart_fixtures import chart, table_rows, verdicts
 
 SKIPPED = 77
 RUNS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "runs")
