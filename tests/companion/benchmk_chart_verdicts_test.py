@@ -6,7 +6,9 @@ of one g++ build with intervals (gcc-a, gcc-b), one of a clang build, and two
 runs of a benchmk-ns that gave no intervals yet, with nine repetitions
 (older-a, older-b). Two runs of one build are called different on at most one
 test of thirteen; a copy made 30 % slower is slower on every test of 1 ns or
-more, one made 30 % faster faster; no ratio is ever negative; a first net of
+more, one made 30 % faster faster; a difference beyond the noise is one
+only where the two intervals leave no doubt, each on its own side; no ratio is
+ever negative; a first net of
 exactly 0 gives "below resolution", whatever the resolution; --fail-above
 ends with 3 and names exactly the tests beyond it. Repetitions are combined as
 the manual page says, and an older run with too few repetitions is refused.
@@ -102,6 +104,21 @@ def check_negative_and_zero(directory):
     check(verdicts(result.stdout).get("Test04") == ["same"], f"resolution 0: {result.stdout}")
 
 
+def check_intervals(directory):
+    """A 15 % difference: slower when both intervals are narrow, same when the later one
+    is wide downwards; a wide interval on the side away from the first does not hide it."""
+    first = fixtures.write(directory, "narrow.json", fixtures.run(dict(Test12=(9.0, 8.9, 9.1))))
+    cases = [  # the later run's Test12 (estimate, low, high), verdict
+        ((10.35, 10.25, 10.45), "slower"), ((10.35, 8.0, 10.45), "same"),
+        ((10.35, 10.25, 14.0), "slower"), ((7.8, 7.7, 7.9), "faster"),
+        ((7.8, 7.7, 9.5), "same"), ((7.8, 5.0, 7.9), "faster")]
+    for net, verdict in cases:
+        other = fixtures.write(directory, "later.json", fixtures.run(dict(Test12=net)))
+        result = chart(SCRIPT, first, other, "-o", os.devnull)
+        found = verdicts(result.stdout).get("Test12")
+        check(found == [verdict], f"9.0 [8.9, 9.1] against {net}: {found}, not {verdict}")
+
+
 def check_fail_above(directory):
     first = fixtures.write(directory, "base.json", fixtures.run())
     slower = fixtures.write(directory, "slower.json", fixtures.scaled(fixtures.run(), 1.3))
@@ -178,6 +195,7 @@ def main():
         check_same_build(directory)
         check_scaled(directory)
         check_negative_and_zero(directory)
+        check_intervals(directory)
         check_fail_above(directory)
         check_repetitions(directory)
     return check.end()
