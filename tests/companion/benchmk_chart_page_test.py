@@ -35,10 +35,12 @@ class Page(html.parser.HTMLParser):
     def __init__(self):
         super().__init__(convert_charrefs=True)
         self.tags, self.stack, self.rows, self.chart_text = [], [], [], []
-        self.row = None
+        self.row, self.references = None, []
 
     def handle_starttag(self, tag, attributes):
         self.tags.append(tag)
+        self.references += [value for name, value in attributes
+                            if name in ("src", "href", "xlink:href", "srcset", "action")]
         self.stack.append((tag, dict(attributes)))
         if tag == "tr":
             self.row = []
@@ -108,6 +110,8 @@ def main():
         shown.feed(dom.stdout)
         check(not {"script", "img", "i"} & set(shown.tags),
               f"elements from a file's text: {sorted(set(shown.tags))}")
+        check(all(reference.startswith("#") for reference in shown.references),
+              f"the page refers outside itself: {set(shown.references)}")
         check("svg" in shown.tags and "text" in shown.tags, "the chart is no inline SVG")
         chart_text = "".join(shown.chart_text)
         for test in TESTS:
