@@ -1,203 +1,238 @@
 #!/usr/bin/python3
-"""benchmk-chart: the net times of benchmk-ns runs, side by side.
+"""benchmk-chart: benchmk-ns runs compared, test by test, with verdicts.
 
-Reads the JSON outputs of one or more benchmk-ns runs (--benchmark_out=FILE,
-or --benchmark_format=json on standard output), takes the net time per
-iteration of each of the thirteen tests (the median where the run has
-repetitions), and writes
-- an SVG chart (a PNG when its name ends in .png): one group of bars per
-  test, Test01 to Test13, one bar per run, each run labelled by its context
-  (host and compiler) or its file name;
-- on standard output, a Markdown table of the same figures with each run's
-  ratio to the first.
+Reads the JSON outputs of one or more benchmk-ns runs and writes
+- on standard output, a Markdown table: each test's net time per iteration in
+  each run with its 95 % interval, and for each run after the first its ratio
+  to the first with the ratio's interval and a verdict (faster, slower, same,
+  below resolution);
+- a chart (SVG, or PNG when its name ends in .png): one row per test with its
+  title, each run's net with its interval as an error bar;
+- with --html, one self-contained HTML page of the runs' contexts, the table
+  and the chart.
 
-Exit status: 0 done; 1 a file that cannot be read or is not the JSON output
-of benchmk-ns, or a chart that cannot be written.
+Exit status: 0 done; 1 a file that cannot be read or is not a benchmk-ns run,
+an output that cannot be written, or no matplotlib; 2 a wrong option; 3 done,
+but a test is slower than --fail-above allows. Every output file is written
+whole or not at all.
 """
 import argparse
-import json
+import importlib.util
 import os
-import statistics
 import sys
+import tempfile
 
-TESTS = [f"Test{number:02d}" for number in range(1, 14)]
-NANOSECONDS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+# The modules beside this script in the source tree, or in share/benchmk-chart
+# when it is installed as bin/benchmk-chart; that place is not writable for
+# every user, so Python leaves its compiled copies out.
+sys.dont_write_bytecode = True
+_HERE = os.path.dirname(os.path.realpath(__file__))
+for _place in (_HERE, os.path.join(_HERE, os.pardir, "share", "benchmk-chart")):
+    if os.path.isfile(os.path.join(_place, "benchmk_chart_runs.py")):
+        sys.path.insert(0, os.path.normpath(_place))
+        break
+
+from benchmk_chart_compare import NOISE, NOISE_NS, RESOLUTION_NS, beyond, comparisons  # noqa: E402
+from benchmk_chart_runs import NotARun, clean, labels, read_run  # noqa: E402
+
+PROGRAM = "benchmk-chart"
 
 
-class NotARun(Exception):
-    """A file that is not the JSON output of a benchmk-ns run."""
+class Refusal(Exception):
+    """The one line benchmk-chart ends with, status 1."""
 
 
-def net_test(name):
-    """The test of a net benchmark's name ("Test07/net/iterations:400000/manual_time"), or None."""
-    parts = name.split("/")
-    if len(parts) >= 2 and parts[0] in TESTS and parts[1] == "net":
-        return parts[0]
-    return None
+def _positive(text):
+    value = float(text)
+    if not value > 0 or value == float("inf"):
+        raise ValueError(text)
+    return value
 
 
-def net_times(output):
-    """Each test's net time in ns: the median aggregate, else the median of the repetitions."""
-    if not isinstance(output, dict) or not isinstance(output.get("benchmarks"), list):
-        raise NotARun("it has no list of benchmarks")
-    medians, repetitions = {}, {}
-    for benchmark in output["benchmarks"]:
-        if not isinstance(benchmark, dict):
-            raise NotARun("a benchmark is not an object")
-        test = net_test(str(benchmark.get("run_name", benchmark.get("name", ""))))
-        if test is None:
-            continue
+def _not_negative(text):
+    value = float(text)
+    if not 0 <= value < float("inf"):
+        raise ValueError(text)
+    return value
+
+
+_positive.__name__ = "positive number"
+_not_negative.__name__ = "number of 0 or more"
+
+
+def options_of(arguments):
+    parser = argparse.ArgumentParser(
+        prog=PROGRAM,
+        description="benchmk-ns runs compared, test by test: a Markdown table on standard "
+                    "output (nets with their 95 %% intervals, each run's ratio to the first "
+                    "and its verdict), a chart, and with --html a page of both.")
+    parser.add_argument("runs", nargs="+", metavar="RUN.json",
+                        help="JSON output of benchmk-ns (--benchmark_out=RUN.json); the first "
+                             "is the one the others are compared with")
+    parser.add_argument("-o", "--output", metavar="CHART.svg",
+                        help="the chart to write, a PNG if the name ends in .png (default: "
+                             "benchmk-chart.svg, none when --html is given)")
+    parser.add_argument("--html", metavar="PAGE.html",
+                        help="also write one self-contained HTML page: contexts, table, chart")
+    parser.add_argument("--fail-above", type=_positive, metavar="RATIO",
+                        help="end with status 3 when a test of a run is slower than the first "
+                             "run and its ratio is above RATIO (1.10: 10 %% slower)")
+    parser.add_argument("--resolution", type=_not_negative, default=RESOLUTION_NS, metavar="NS",
+                        help=f"nets below this are below resolution (default {RESOLUTION_NS:g})")
+    parser.add_argument("--noise", type=_not_negative, default=NOISE, metavar="FRACTION",
+                        help="the share two runs of one build may differ by beyond their "
+                             f"intervals (default {NOISE:g}; at least {NOISE_NS:g} ns)")
+    parser.add_argument("--log", action="store_true",
+                        help="accepted for older scripts; every test has its own scale")
+    options = parser.parse_args(arguments)
+    if options.output is None and options.html is None:
+        options.output = "benchmk-chart.svg"
+    return options
+
+
+def _printable(path):
+    return clean(path.encode("utf-8", "surrogateescape").decode("utf-8", "replace"))
+
+
+def _no_matplotlib():
+    return Refusal(f"{sys.executable} has no matplotlib: run benchmk-chart with /usr/bin/python3 "
+                   "and Debian's python3-matplotlib, or install matplotlib for this Python")
+
+
+def _need_matplotlib():
+    # Found, not imported: the files are read before it takes its memory.
+    if importlib.util.find_spec("matplotlib") is None:
+        raise _no_matplotlib()
+
+
+class Output:
+    """A file that holds its data whole, or is as it was: the data goes to a temporary
+    file beside it, made before anything is written, and renamed at the end. A device
+    or a pipe that exists already is written as it is."""
+
+    def __init__(self, path):
+        self.path, self.temporary, self.file = path, None, None
         try:
-            value = float(benchmark["real_time"]) * NANOSECONDS[benchmark.get("time_unit", "ns")]
-        except (KeyError, TypeError, ValueError) as error:
-            raise NotARun(f"{benchmark.get('name')}: no time ({error})") from None
-        if benchmark.get("run_type") == "aggregate":
-            if benchmark.get("aggregate_name") == "median":
-                medians[test] = value
-        else:
-            repetitions.setdefault(test, []).append(value)
-    times = {test: statistics.median(values) for test, values in repetitions.items()}
-    times.update(medians)
-    if not times:
-        raise NotARun("it holds no net benchmark (TestNN/net) of benchmk-ns")
-    return times
+            if os.path.exists(path) and not os.path.isfile(path):
+                self.file = open(path, "wb")
+            else:
+                handle, self.temporary = tempfile.mkstemp(
+                    dir=os.path.dirname(os.path.abspath(path)), prefix=".benchmk-chart-",
+                    suffix=".part")
+                self.file = os.fdopen(handle, "wb")
+        except OSError as error:
+            self.discard()
+            raise self._refusal(error) from None
+
+    def _refusal(self, error):
+        return Refusal(f"{_printable(self.path)}: {error.strerror or error}")
+
+    def commit(self, data):
+        try:
+            self.file.write(data)
+            self.file.close()
+            if self.temporary is not None:
+                mask = os.umask(0)
+                os.umask(mask)
+                os.chmod(self.temporary, 0o666 & ~mask)
+                os.replace(self.temporary, self.path)
+                self.temporary = None
+        except OSError as error:
+            self.discard()
+            raise self._refusal(error) from None
+
+    def discard(self):
+        try:
+            if self.file is not None:
+                self.file.close()
+        except OSError:
+            pass
+        if self.temporary is not None:
+            try:
+                os.unlink(self.temporary)
+            except OSError:
+                pass
+            self.temporary = None
 
 
-def run_label(output, path):
-    """Host and compiler from the run's context; the file name when it names neither."""
-    context = output.get("context", {}) if isinstance(output.get("context"), dict) else {}
-    parts = [str(context[key]) for key in ("host_name", "compiler") if context.get(key)]
-    return ", ".join(parts) if parts else os.path.basename(path)
-
-
-def read_run(path):
+def _standard_output(text):
     try:
-        with open(path, encoding="utf-8") as file:
-            output = json.load(file)
+        sys.stdout.buffer.write(text.encode("utf-8"))
+        sys.stdout.flush()
     except OSError as error:
-        raise NotARun(error.strerror or str(error)) from None
-    except (ValueError, UnicodeDecodeError) as error:
-        raise NotARun(f"not JSON ({error})") from None
-    times = net_times(output)  # checks the shape first
-    return run_label(output, path), times
+        # Nothing more reaches it; the interpreter's own flush at exit must not complain.
+        os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
+        raise Refusal(f"standard output: {error.strerror or error}") from None
 
 
-def distinct(labels, paths):
-    """Labels made distinct by their file name where two runs share one."""
-    return [f"{label} ({os.path.basename(path)})" if labels.count(label) > 1 else label
-            for label, path in zip(labels, paths)]
+def run(options):
+    """The table, chart and page; the lines of --fail-above, empty when none applies."""
+    if sys.stdout is None:
+        raise Refusal("standard output is closed")
+    _need_matplotlib()
+    runs = []
+    for path in options.runs:
+        try:
+            runs.append(read_run(path))
+        except NotARun as reason:
+            raise Refusal(f"{_printable(path)}: not a benchmk-ns JSON run: {reason}") from None
+    limits = {"resolution": options.resolution, "noise": options.noise, "noise_ns": NOISE_NS}
+    names = labels(runs)
+    compared = comparisons(runs, **limits)
+    titles = {}
+    for each in runs:
+        for test, title in each.titles.items():
+            titles.setdefault(test, title)
+
+    from benchmk_chart_figure import render
+    from benchmk_chart_page import page
+    from benchmk_chart_table import markdown
+    contents = []
+    try:
+        if options.output is not None:
+            image = "png" if options.output.lower().endswith(".png") else "svg"
+            contents.append((options.output, render(runs, names, compared, titles,
+                                                    options.resolution, image)))
+        if options.html is not None:
+            svg = render(runs, names, compared, titles, options.resolution, "svg")
+            contents.append((options.html, page(runs, names, compared, titles, svg, limits)))
+    except ImportError:
+        raise _no_matplotlib() from None
+    outputs = []
+    try:
+        # A file that cannot be made is found before the table is written.
+        for path, _ in contents:
+            outputs.append(Output(path))
+        _standard_output(markdown(runs, names, compared, titles))
+        for output, (_, data) in zip(outputs, contents):
+            output.commit(data)
+    finally:
+        for output in outputs:
+            output.discard()
+    if options.fail_above is None:
+        return []
+    return beyond(runs, compared, titles, options.fail_above)
 
 
-def number(value):
-    if value is None:
-        return "–"
-    text = f"{value:.2f}"
-    return "0.00" if text == "-0.00" else text
-
-
-def ratio(value, first):
-    if value is None or first is None or first <= 0:
-        return "–"
-    return f"{value / first:.2f}"
-
-
-def letter(index):
-    return chr(ord("A") + index) if index < 26 else f"R{index + 1}"
-
-
-def markdown_table(labels, runs):
-    """Net ns per test and run (runs A, B, ... as the legend names them), then B / A, C / A, ..."""
-    header = ["test"] + [f"{letter(i)}: {label} (ns)" for i, label in enumerate(labels)]
-    header += [f"{letter(i)} / A" for i in range(1, len(labels))]
-    lines = ["| " + " | ".join(header) + " |", "|---|" + "---:|" * (len(header) - 1)]
-    for test in TESTS:
-        values = [run.get(test) for run in runs]
-        cells = [test] + [number(v) for v in values] + [ratio(v, values[0]) for v in values[1:]]
-        lines.append("| " + " | ".join(cells) + " |")
-    return "\n".join(lines) + "\n"
-
-
-def draw(labels, runs, path, logarithmic):
-    import matplotlib
-    matplotlib.use("Agg")
-    import matplotlib.pyplot as pyplot
-
-    # Text as text, not as outlines, and the same bytes for the same runs.
-    matplotlib.rcParams["svg.fonttype"] = "none"
-    matplotlib.rcParams["svg.hashsalt"] = "benchmk-chart"
-    figure, axes = pyplot.subplots(figsize=(12, 5.5))
-    width = 0.8 / len(runs)
-    for index, (label, run) in enumerate(zip(labels, runs)):
-        positions, heights = [], []
-        for place, test in enumerate(TESTS):
-            value = run.get(test)
-            # A logarithmic axis has no place for a net time of 0 or below.
-            at = place - 0.4 + width * (index + 0.5)
-            if value is not None and (value > 0 or not logarithmic):
-                positions.append(at)
-                heights.append(value)
-            elif value is not None:
-                axes.annotate("≤0", (at, 0.01), xycoords=("data", "axes fraction"),
-                              ha="center", fontsize="x-small")
-        axes.bar(positions, heights, width, label=f"{letter(index)}: {label}")
-    axes.set_xticks(range(len(TESTS)))
-    axes.set_xticklabels(TESTS)
-    if logarithmic:
-        axes.set_yscale("log")
-    else:
-        axes.axhline(0, color="black", linewidth=0.6)
-    axes.set_ylabel("net time per iteration (ns" + (", logarithmic)" if logarithmic else ")"))
-    axes.set_title("benchmk-ns: net time of each test, one bar per run")
-    axes.grid(axis="y", which="both", linewidth=0.3)
-    axes.set_axisbelow(True)
-    axes.legend(loc="upper left", fontsize="small")
-    figure.tight_layout()
-    # SVG, or PNG when the name asks for it.
-    if path.lower().endswith(".png"):
-        figure.savefig(path, format="png", dpi=100)
-    else:
-        figure.savefig(path, format="svg", metadata={"Date": None})
-    pyplot.close(figure)
+def _say(line):
+    # print() with a closed standard error would write to standard output.
+    if sys.stderr is not None:
+        print(f"{PROGRAM}: {line}", file=sys.stderr)
 
 
 def main(arguments):
-    parser = argparse.ArgumentParser(
-        prog="benchmk-chart",
-        description="Net time per iteration of each benchmk test, for one or more benchmk-ns "
-                    "JSON runs: an SVG bar chart, and a Markdown table on standard output.")
-    parser.add_argument("runs", nargs="+", metavar="RUN.json",
-                        help="JSON output of benchmk-ns (--benchmark_out=RUN.json)")
-    parser.add_argument("-o", "--output", default="benchmk-chart.svg", metavar="CHART.svg",
-                        help="the SVG to write, or a PNG if the name ends in .png "
-                             "(default: benchmk-chart.svg)")
-    parser.add_argument("--log", action="store_true", help="a logarithmic time axis")
-    options = parser.parse_args(arguments)
-
-    labels, runs = [], []
-    for path in options.runs:
-        try:
-            label, times = read_run(path)
-        except NotARun as reason:
-            print(f"benchmk-chart: {path}: not a benchmk-ns JSON run: {reason}", file=sys.stderr)
-            return 1
-        labels.append(label)
-        runs.append(times)
-    labels = distinct(labels, options.runs)
+    options = options_of(arguments)
     try:
-        draw(labels, runs, options.output, options.log)
-    except ImportError as error:
-        print(f"benchmk-chart: matplotlib is needed ({error})", file=sys.stderr)
+        slower = run(options)
+    except Refusal as reason:
+        _say(reason)
         return 1
-    except OSError as error:
-        print(f"benchmk-chart: {options.output}: {error.strerror or error}", file=sys.stderr)
+    except MemoryError:
+        _say("not enough memory")
         return 1
-    try:
-        sys.stdout.write(markdown_table(labels, runs))
-        sys.stdout.flush()
-    except OSError as error:
-        print(f"benchmk-chart: standard output: {error.strerror or error}", file=sys.stderr)
-        return 1
-    return 0
+    for line in slower:
+        _say(line)
+    return 3 if slower else 0
 
 
 if __name__ == "__main__":
