@@ -230,12 +230,12 @@ void SquareRoot(std::span<const Byte, kRootFieldLength> operand,
   // A positive operand is its own magnitude; a negative one leaves the
   // result alone, and a zero has the root zero. Both are rare, and kept off
   // the straight path through the root.
-  const UInt128 value = LoadLittle(operand.data(), kOperandLength);
+  const UInt128 value = LoadLittle<UInt128>(operand.data(), kOperandLength);
   if (static_cast<Int128>(value) < 0) [[unlikely]] {
     return;
   }
   if (value == 0) [[unlikely]] {
-    StoreLittle(result.data(), kOperandLength, 0);
+    StoreLittle(result.data(), kOperandLength, UInt128{0});
     return;
   }
   // The root is below 2^96: 12 significant bytes, the upper 4 zero.

@@ -14,18 +14,28 @@
 //   128-bit type does, on any machine: the portable types and
 //   DivideLimbPortably. The tests build them so too, beside the usual build,
 //   and run the oracle's cases through both.
+// - ServiceWidth names the two widths the services compute in, one limb
+//   (std::uint64_t) or UInt128; the rules of the services are written once
+//   for both (numeric_kernel.h).
+// - DivideWide is the one division of two 128-bit values, for DivideBinary.
 // - WideUnsigned<Limbs> is a fixed-width unsigned integer of 64-bit limbs,
-//   least significant limb first, with exactly the operations the services
-//   need. UInt192 holds every intermediate magnitude of the services (a
-//   16-byte value times 10^19, the square root's radicand).
+//   least significant limb first, with the two operations MoveBinary's digit
+//   limit needs: a multiplication by a limb, with the carry out of the top,
+//   and a division by a limb, with its remainder. UInt192 holds a 16-byte
+//   magnitude shifted by up to 57 decimal places, exactly, for the limit to
+//   be taken after the shift. (The square root's 24-byte radicand is held in
+//   limbs of its own, in square_root.cpp.)
 // - No operation allocates, and none can fault: each division's preconditions
 //   are asserted and guaranteed by its callers.
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cassert>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "fields/portable_int128.h"
 
@@ -87,6 +97,45 @@ inline LimbDivision DivideByLimb(UInt128 dividend, std::uint64_t divisor) {
   return {MakeUInt128(quotient_high, quotient_low), remainder};
 }
 
+// 128-by-128-bit division: quotient and remainder. Requires divisor != 0.
+struct WideDivision {
+  UInt128 quotient;
+  UInt128 remainder;
+};
+inline WideDivision DivideWide(UInt128 dividend, UInt128 divisor) {
+  assert(divisor != 0);
+  if (HighLimb(divisor) == 0) {
+    const LimbDivision division = DivideByLimb(dividend, LowLimb(divisor));
+    return {division.quotient, division.remainder};
+  }
+  // A divisor of two limbs: the quotient fits one limb. Estimate it as the
+  // trial quotient of Algorithm D (Knuth, The Art of Computer Programming
+  // vol. 2, section 4.3.1) from the leading digits: the divisor's leading 64
+  // bits and half the dividend (so that the hardware division cannot
+  // overflow); the estimate is the quotient or one above it after the
+  // adjustment below, and one comparison settles it.
+  const int shift = std::countl_zero(HighLimb(divisor));
+  const std::uint64_t leading = HighLimb(divisor << shift);
+  const UInt128 half = dividend >> 1;
+  std::uint64_t unused;
+  const std::uint64_t estimate = DivideLimb(HighLimb(half), LowLimb(half), leading, unused);
+  UInt128 quotient = (UInt128{estimate} << shift) >> 63;
+  if (quotient != 0) --quotient;
+  UInt128 remainder = dividend - quotient * divisor;
+  if (remainder >= divisor) {
+    ++quotient;
+    remainder -= divisor;
+  }
+  return {quotient, remainder};
+}
+
+// The widths the services compute in: one limb, for fields of up to 8 bytes,
+// or UInt128, for fields of up to 16 (and the same bits read as signed).
+template <typename Int>
+concept ServiceWidth = std::same_as<Int, std::uint64_t> || std::same_as<Int, UInt128>;
+template <ServiceWidth Int>
+using SignedWidth = std::conditional_t<std::same_as<Int, std::uint64_t>, std::int64_t, Int128>;
+
 template <std::size_t Limbs>
 struct WideUnsigned {
   static_assert(Limbs >= 2);
@@ -99,18 +148,9 @@ struct WideUnsigned {
     return result;
   }
 
-  // The low 128 bits.
-  constexpr UInt128 Low128() const { return MakeUInt128(limb[1], limb[0]); }
-
-  constexpr bool IsZero() const {
-    std::uint64_t any = 0;
-    for (const std::uint64_t each : limb) any |= each;
-    return any == 0;
-  }
-
-  // *this := *this * factor + addend; returns the limb carried out of the top.
-  constexpr std::uint64_t MultiplyAdd(std::uint64_t factor, std::uint64_t addend = 0) {
-    std::uint64_t carry = addend;
+  // *this := *this * factor; returns the limb carried out of the top.
+  constexpr std::uint64_t MultiplyBy(std::uint64_t factor) {
+    std::uint64_t carry = 0;
     for (std::uint64_t& each : limb) {
       const UInt128 product = MultiplyLimbs(each, factor) + carry;
       each = LowLimb(product);
@@ -128,58 +168,8 @@ struct WideUnsigned {
     }
     return remainder;
   }
-
-  // *this := *this - other; returns the borrow out of the top (1 when other > *this).
-  constexpr std::uint64_t Subtract(const WideUnsigned& other) {
-    std::uint64_t borrow = 0;
-    for (std::size_t i = 0; i < Limbs; ++i) {
-      const std::uint64_t a = limb[i];
-      const std::uint64_t b = other.limb[i];
-      const std::uint64_t difference = a - b - borrow;
-      borrow = (a < b) || (a == b && borrow) ? 1 : 0;
-      limb[i] = difference;
-    }
-    return borrow;
-  }
-
-  // *this := *this + other; returns the carry out of the top.
-  constexpr std::uint64_t Add(const WideUnsigned& other) {
-    std::uint64_t carry = 0;
-    for (std::size_t i = 0; i < Limbs; ++i) {
-      const UInt128 sum = UInt128{limb[i]} + other.limb[i] + carry;
-      limb[i] = LowLimb(sum);
-      carry = HighLimb(sum);
-    }
-    return carry;
-  }
-
-  friend constexpr bool operator==(const WideUnsigned&, const WideUnsigned&) = default;
-  friend constexpr bool operator<(const WideUnsigned& a, const WideUnsigned& b) {
-    for (std::size_t i = Limbs; i-- > 0;) {
-      if (a.limb[i] != b.limb[i]) return a.limb[i] < b.limb[i];
-    }
-    return false;
-  }
 };
 
 using UInt192 = WideUnsigned<3>;
-
-// The full product of two 128-bit values; requires it to fit 192 bits.
-inline constexpr UInt192 Multiply(UInt128 a, UInt128 b) {
-  const std::uint64_t a0 = LowLimb(a), a1 = HighLimb(a);
-  const std::uint64_t b0 = LowLimb(b), b1 = HighLimb(b);
-  assert((MultiplyLimbs(a1, b1) >> 64) == 0);
-  const UInt128 low = MultiplyLimbs(a0, b0);
-  const UInt128 cross1 = MultiplyLimbs(a0, b1);
-  const UInt128 cross2 = MultiplyLimbs(a1, b0);
-  // Middle limb: high of low + low limbs of the cross products.
-  const UInt128 middle = UInt128{HighLimb(low)} + LowLimb(cross1) + LowLimb(cross2);
-  UInt192 result;
-  result.limb[0] = LowLimb(low);
-  result.limb[1] = LowLimb(middle);
-  result.limb[2] =
-      HighLimb(middle) + HighLimb(cross1) + HighLimb(cross2) + LowLimb(MultiplyLimbs(a1, b1));
-  return result;
-}
 
 }  // namespace benchmk::fields

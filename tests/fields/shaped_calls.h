@@ -59,8 +59,7 @@ inline void MoveRounded(std::span<const Byte> source, std::span<Byte> destinatio
       fields::MoveRounded(Source(source, s), Target(destination, d), options);
     });
   };
-  WithLengthIn<1, 8>(source.size(), with_source);
-  WithLengthIn<16, 16>(source.size(), with_source);
+  WithLengthIn<1, 16>(source.size(), with_source);
   if (!fixed) fields::MoveRounded(source, destination, options);
 }
 
