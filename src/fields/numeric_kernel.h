@@ -106,25 +106,31 @@ template <ServiceWidth Int>
 }
 
 // magnitude / 10^dropped, rounded half away from zero (up when the first
-// dropped digit is 5 or more); the magnitude is that of a signed field, at
-// most 2^(bits of the width - 1). Dropped 0 to 19 in a limb (more places
-// leave nothing of a limb's magnitude: it is below half of 10^20), 0 to 38
-// in UInt128.
+// dropped digit is 5 or more), dropped 0 to 38. In a limb, more than 19
+// places leave nothing: every limb is below half of 10^20. In UInt128 the
+// magnitude is that of a signed field, at most 2^127.
 template <ServiceWidth Int>
 [[gnu::always_inline]] inline Int RoundedQuotient(Int magnitude, int dropped) {
   assert(dropped >= 0 && dropped <= kMaxDroppedPlaces);
   if (dropped == 0) return magnitude;
+  ByLimb<Int> division;
   if constexpr (std::same_as<Int, std::uint64_t>) {
     if (dropped > kLimbDigits) return 0;
-  } else if (dropped > kLimbDigits) {
-    // More than 19 places: first drop 19, truncating (2^127 < 10^19 * 2^64,
-    // so the quotient fits one limb); then the rest, rounding. Only the first
-    // dropped digit decides, and it lies in the second step.
-    const std::uint64_t truncated =
-        LowLimb(DivideInWidth(magnitude, PowerOfTen(kLimbDigits)).quotient);
-    return UInt128{RoundedQuotient(truncated, dropped - kLimbDigits)};
+    division = DivideInWidth(magnitude, PowerOfTen(dropped));
+  } else if (dropped >= kLimbDigits) {
+    assert(magnitude <= UInt128{1} << 127);
+    // 19 places or more: the magnitude's high limb is below 2^63 < 10^19,
+    // so 10^19 divides it in one limb division, its quotient a limb. When
+    // more places go, the rest go from that quotient, rounding: only the
+    // first dropped digit decides, and it lies in the second step.
+    const std::uint64_t truncated = DivideLimb(HighLimb(magnitude), LowLimb(magnitude),
+                                               PowerOfTen(kLimbDigits), division.remainder);
+    if (dropped > kLimbDigits) return UInt128{RoundedQuotient(truncated, dropped - kLimbDigits)};
+    division.quotient = truncated;
+  } else {
+    division = DivideInWidth(magnitude, PowerOfTen(dropped));
   }
-  const ByLimb<Int> division = DivideInWidth(magnitude, PowerOfTen(dropped));
+  // Up when the remainder is at least half of 10^dropped.
   return division.quotient + (division.remainder >= HalfPowerOfTen(dropped) ? 1u : 0u);
 }
 

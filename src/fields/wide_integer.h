@@ -13,7 +13,9 @@
 // - BENCHMK_PORTABLE_INT128 builds the services as a machine without a
 //   128-bit type does, on any machine: the portable types and
 //   DivideLimbPortably. The tests build them so too, beside the usual build,
-//   and run the oracle's cases through both.
+//   and run the oracle's cases through both; kUsesPortableUInt128 and
+//   kUsesPortableLimbDivision say what a build really uses, for its oracle
+//   driver to report.
 // - ServiceWidth names the two widths the services compute in, one limb
 //   (std::uint64_t) or UInt128; the rules of the services are written once
 //   for both (numeric_kernel.h).
@@ -60,24 +62,38 @@ inline constexpr UInt128 MakeUInt128(std::uint64_t high, std::uint64_t low) {
 // The full product of two limbs.
 inline constexpr UInt128 MultiplyLimbs(std::uint64_t a, std::uint64_t b) { return UInt128{a} * b; }
 
-// Quotient of the two-limb number high:low by divisor, remainder in
-// `remainder`. Requires high < divisor, so that the quotient fits one limb
-// (and divisor != 0): the hardware division faults otherwise. One divq on
-// x86-64; DivideLimbPortably on every other machine and in a portable build.
-inline std::uint64_t DivideLimb(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
-                                std::uint64_t& remainder) {
-  assert(high < divisor);
+// The limb division this build runs, chosen here and nowhere else: one
+// hardware divq on x86-64, DivideLimbPortably on every other machine and in
+// a portable build.
 #if defined(__x86_64__) && !defined(BENCHMK_PORTABLE_INT128)
+inline std::uint64_t DivideLimbByHardware(std::uint64_t high, std::uint64_t low,
+                                          std::uint64_t divisor, std::uint64_t& remainder) {
   std::uint64_t quotient;
   __asm__("divq %[divisor]"
           : "=a"(quotient), "=d"(remainder)
           : [divisor] "rm"(divisor), "a"(low), "d"(high)
           : "cc");
   return quotient;
-#else
-  return DivideLimbPortably(high, low, divisor, remainder);
-#endif
 }
+inline constexpr auto* kLimbDivider = &DivideLimbByHardware;
+#else
+inline constexpr auto* kLimbDivider = &DivideLimbPortably;
+#endif
+
+// Quotient of the two-limb number high:low by divisor, remainder in
+// `remainder`. Requires high < divisor, so that the quotient fits one limb
+// (and divisor != 0): the hardware division faults otherwise.
+inline std::uint64_t DivideLimb(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
+                                std::uint64_t& remainder) {
+  assert(high < divisor);
+  return kLimbDivider(high, low, divisor, remainder);
+}
+
+// What this build computes with, read off the choices above themselves, so
+// that a test can say which code runs where the results alone cannot tell:
+// the portable 128-bit type, and the portable limb division.
+inline constexpr bool kUsesPortableUInt128 = std::same_as<UInt128, PortableUInt128>;
+inline constexpr bool kUsesPortableLimbDivision = kLimbDivider == &DivideLimbPortably;
 
 // A 128-bit value divided by one limb: one hardware division when the high
 // limb is already below the divisor, two otherwise. Requires divisor != 0.

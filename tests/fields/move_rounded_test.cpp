@@ -7,7 +7,7 @@
 #include "fields/field_shapes.h"
 #include "fields/numeric_moves.h"
 #include "shaped_calls.h"
-#include "stack_check.h"
+#include "exhausted_stack.h"
 
 namespace benchmk::fields {
 namespace {

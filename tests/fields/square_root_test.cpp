@@ -6,7 +6,7 @@
 #include "fields/decimal_arithmetic.h"
 #include "fields/field_shapes.h"
 #include "fields/numeric_moves.h"
-#include "stack_check.h"
+#include "exhausted_stack.h"
 
 namespace benchmk::fields {
 namespace {
