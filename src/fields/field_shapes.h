@@ -30,7 +30,6 @@
 #include <type_traits>
 
 #include "console/run/stack_check.h"
-#include "fields/binary_access.h"
 #include "fields/decimal_arithmetic.h"
 #include "fields/numeric_kernel.h"
 #include "fields/numeric_moves.h"

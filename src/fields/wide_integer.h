@@ -105,7 +105,7 @@ inline LimbDivision DivideByLimb(UInt128 dividend, std::uint64_t divisor) {
   assert(divisor != 0);
   std::uint64_t high = HighLimb(dividend);
   std::uint64_t quotient_high = 0;
-  if (high >= divisor) [[unlikely]] {
+  if (high >= divisor) {
     quotient_high = DivideLimb(0, high, divisor, high);
   }
   std::uint64_t remainder;
