@@ -62,22 +62,33 @@ inline constexpr UInt128 MakeUInt128(std::uint64_t high, std::uint64_t low) {
 // The full product of two limbs.
 inline constexpr UInt128 MultiplyLimbs(std::uint64_t a, std::uint64_t b) { return UInt128{a} * b; }
 
-// The limb division this build runs, chosen here and nowhere else: one
-// hardware divq on x86-64, DivideLimbPortably on every other machine and in
-// a portable build.
+// The two limb divisions: one hardware divq (x86-64 only), and
+// DivideLimbPortably. The one this build runs is LimbDivider, chosen here and
+// nowhere else: the hardware one on x86-64, the portable one on every other
+// machine and in a portable build.
+struct PortableLimbDivision {
+  static constexpr std::uint64_t Divide(std::uint64_t high, std::uint64_t low,
+                                        std::uint64_t divisor, std::uint64_t& remainder) {
+    return DivideLimbPortably(high, low, divisor, remainder);
+  }
+};
+#if defined(__x86_64__)
+struct HardwareLimbDivision {
+  static std::uint64_t Divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
+                              std::uint64_t& remainder) {
+    std::uint64_t quotient;
+    __asm__("divq %[divisor]"
+            : "=a"(quotient), "=d"(remainder)
+            : [divisor] "rm"(divisor), "a"(low), "d"(high)
+            : "cc");
+    return quotient;
+  }
+};
+#endif
 #if defined(__x86_64__) && !defined(BENCHMK_PORTABLE_INT128)
-inline std::uint64_t DivideLimbByHardware(std::uint64_t high, std::uint64_t low,
-                                          std::uint64_t divisor, std::uint64_t& remainder) {
-  std::uint64_t quotient;
-  __asm__("divq %[divisor]"
-          : "=a"(quotient), "=d"(remainder)
-          : [divisor] "rm"(divisor), "a"(low), "d"(high)
-          : "cc");
-  return quotient;
-}
-inline constexpr auto* kLimbDivider = &DivideLimbByHardware;
+using LimbDivider = HardwareLimbDivision;
 #else
-inline constexpr auto* kLimbDivider = &DivideLimbPortably;
+using LimbDivider = PortableLimbDivision;
 #endif
 
 // Quotient of the two-limb number high:low by divisor, remainder in
@@ -86,14 +97,14 @@ inline constexpr auto* kLimbDivider = &DivideLimbPortably;
 inline std::uint64_t DivideLimb(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
                                 std::uint64_t& remainder) {
   assert(high < divisor);
-  return kLimbDivider(high, low, divisor, remainder);
+  return LimbDivider::Divide(high, low, divisor, remainder);
 }
 
 // What this build computes with, read off the choices above themselves, so
 // that a test can say which code runs where the results alone cannot tell:
 // the portable 128-bit type, and the portable limb division.
 inline constexpr bool kUsesPortableUInt128 = std::same_as<UInt128, PortableUInt128>;
-inline constexpr bool kUsesPortableLimbDivision = kLimbDivider == &DivideLimbPortably;
+inline constexpr bool kUsesPortableLimbDivision = std::same_as<LimbDivider, PortableLimbDivision>;
 
 // A 128-bit value divided by one limb: one hardware division when the high
 // limb is already below the divisor, two otherwise. Requires divisor != 0.
