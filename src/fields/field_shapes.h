@@ -132,7 +132,7 @@ template <std::size_t SourceLength, std::size_t DestinationLength>
     constexpr auto kDigits = static_cast<unsigned>(2 * DestinationLength - 1);
     const auto source_value = LoadBig<std::uint64_t>(source.data() + (SourceLength - kUsed), kUsed);
     const auto destination_value = LoadBig<std::uint64_t>(destination.data(), DestinationLength);
-    if (HoldInvalidDigit<std::uint64_t, kDigits>(source_value, destination_value)) [[unlikely]] {
+    if (HoldInvalidDigit<std::uint64_t, kDigits>(source_value, destination_value)) {
       // Digits A to F: the general service's digit-by-digit path, as the
       // call's last step, so that the straight path keeps nothing for it.
       return AddPacked(std::span<const Byte>(source), std::span<Byte>(destination));

@@ -16,8 +16,9 @@
 // - The Move... and Divide... functions are whole services on fields that
 //   fit the width, minus what a face adds on entry (the working stack, the
 //   accepted ranges): they read the operands, compute and store the result.
-//   Their preconditions are asserted; the faces make sure of them, and
-//   hand a call outside a width's range to a wider one.
+//   Their preconditions are asserted; the faces make sure of them, and the
+//   calls on fixed lengths hand a call outside a width's range to the
+//   general service.
 // - Nothing allocates, and nothing can fault: every division is by a
 //   divisor known to be nonzero.
 #pragma once

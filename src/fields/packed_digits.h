@@ -147,7 +147,7 @@ template <typename Int, unsigned MaskedDigits = 2 * sizeof(Int) - 1>
 template <typename Int, unsigned MaskedDigits = 2 * sizeof(Int) - 1>
 [[gnu::always_inline]] inline Int AddFields(Int source_value, Int destination_value,
                                             unsigned digits) {
-  if (HoldInvalidDigit<Int, MaskedDigits>(source_value, destination_value)) [[unlikely]] {
+  if (HoldInvalidDigit<Int, MaskedDigits>(source_value, destination_value)) {
     const bool destination_negative =
         IsNegativeSign(static_cast<unsigned>(destination_value & 0xF));
     const bool subtract =
