@@ -72,15 +72,6 @@ template UInt128 CombineDigitByDigit(UInt128, UInt128, unsigned, bool, bool);
 
 namespace {
 
-template <typename Int>
-Int LoadPacked(const Byte* bytes, std::size_t length) {
-  if constexpr (sizeof(Int) == 8) {
-    return LoadBigUpTo8(bytes, length);
-  } else {
-    return LoadBig(bytes, length);
-  }
-}
-
 // Steps 1 to 4 for one width of integer.
 template <typename Int>
 [[gnu::always_inline]] inline void AddPackedIn(const Byte* source, std::size_t source_length,
@@ -88,14 +79,10 @@ template <typename Int>
   // 1. Signs and digits (steps 2 and 3 in AddFields).
   const auto digits = static_cast<unsigned>(2 * destination_length - 1);
   const std::size_t used = std::min(source_length, destination_length);
-  const Int sum = AddFields(LoadPacked<Int>(source + source_length - used, used),
-                            LoadPacked<Int>(destination, destination_length), digits);
+  const Int sum = AddFields(LoadBig<Int>(source + source_length - used, used),
+                            LoadBig<Int>(destination, destination_length), digits);
   // 4. The result over the destination.
-  if constexpr (sizeof(Int) == 8) {
-    StoreBigUpTo8(destination, destination_length, sum);
-  } else {
-    StoreBig(destination, destination_length, sum);
-  }
+  StoreBig<Int>(destination, destination_length, sum);
 }
 
 }  // namespace

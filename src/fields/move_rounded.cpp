@@ -1,6 +1,6 @@
 // MoveRounded: a signed binary value narrowed by dropping decimal places, rounded.
 //
-// Steps:
+// Steps (1 here, 2 to 5 in MoveRoundedIn, numeric_kernel.h):
 // 1. The working stack, checked on entry.
 // 2. Sign and magnitude of the source.
 // 3. Division of the magnitude by 10^d, d the dropped places.
@@ -10,9 +10,8 @@
 #include <cassert>
 
 #include "console/run/stack_check.h"
-#include "fields/binary_access.h"
+#include "fields/numeric_kernel.h"
 #include "fields/numeric_moves.h"
-#include "fields/powers_of_ten.h"
 #include "fields/wide_integer.h"
 
 namespace benchmk::fields {
@@ -25,32 +24,10 @@ constexpr bool IsAccepted(std::size_t source_length, std::size_t destination_len
          dropped_places <= kMaxDroppedPlaces;
 }
 
-// magnitude / 10^dropped, rounded half away from zero; magnitude <= 2^127.
-UInt128 RoundedQuotient(UInt128 magnitude, int dropped) {
-  if (dropped == 0) return magnitude;
-  if (dropped <= kLimbDigits) {
-    const LimbDivision division = DivideByLimb(magnitude, PowerOfTen(dropped));
-    return division.quotient + (division.remainder >= HalfPowerOfTen(dropped) ? 1 : 0);
-  }
-  // More than 19 places: first drop 19, truncating (2^127 < 10^19 * 2^64, so
-  // the quotient fits one limb); then the rest, rounding. Only the first
-  // dropped digit decides, and it lies in the second step.
-  const std::uint64_t truncated =
-      LowLimb(DivideByLimb(magnitude, PowerOfTen(kLimbDigits)).quotient);
-  const int rest = dropped - kLimbDigits;
-  const std::uint64_t quotient = truncated / PowerOfTen(rest);
-  const std::uint64_t remainder = truncated % PowerOfTen(rest);
-  return UInt128{quotient} + (remainder >= HalfPowerOfTen(rest) ? 1 : 0);
-}
-
 void MoveRoundedAnyShape(const Byte* source, std::size_t source_length, Byte* destination,
                          std::size_t destination_length, int dropped_places) {
   if (!IsAccepted(source_length, destination_length, dropped_places)) return;
-  // 2. Sign and magnitude; 3. and 4. rounded division by 10^d; 5. sign and
-  //    store.
-  const SignAndMagnitude value = LoadSignAndMagnitude(source, source_length, true);
-  const UInt128 quotient = RoundedQuotient(value.magnitude, dropped_places);
-  StoreLittle(destination, destination_length, ApplySign(quotient, value.negative));
+  MoveRoundedIn<UInt128>(source, source_length, destination, destination_length, dropped_places);
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ template <typename Int, unsigned MaskedDigits = 2 * sizeof(Int) - 1>
   const bool subtract =
       IsNegativeSign(static_cast<unsigned>(source_value & 0xF)) != destination_negative;
   const Int b = source_value & ~Int{0xF};
-  if (!subtract) [[likely]] {
+  if (!subtract) {
     // 2. Equal signs: the sum, keeping the sign. The destination's sign
     //    half-byte goes through the addition, which makes it C or D.
     return Digits::Add(destination_value, b, Int{SignFor(destination_negative)} - destination_sign);
@@ -147,7 +147,7 @@ template <typename Int, unsigned MaskedDigits = 2 * sizeof(Int) - 1>
 template <typename Int, unsigned MaskedDigits = 2 * sizeof(Int) - 1>
 [[gnu::always_inline]] inline Int AddFields(Int source_value, Int destination_value,
                                             unsigned digits) {
-  if (HoldInvalidDigit<Int, MaskedDigits>(source_value, destination_value)) [[unlikely]] {
+  if (HoldInvalidDigit<Int, MaskedDigits>(source_value, destination_value)) {
     const bool destination_negative =
         IsNegativeSign(static_cast<unsigned>(destination_value & 0xF));
     const bool subtract =

@@ -13,19 +13,31 @@
 // - BENCHMK_PORTABLE_INT128 builds the services as a machine without a
 //   128-bit type does, on any machine: the portable types and
 //   DivideLimbPortably. The tests build them so too, beside the usual build,
-//   and run the oracle's cases through both.
+//   and run the oracle's cases through both; kUsesPortableUInt128 and
+//   kUsesPortableLimbDivision say what a build really uses, for its oracle
+//   driver to report.
+// - ServiceWidth names the two widths the services compute in, one limb
+//   (std::uint64_t) or UInt128; the rules of the services are written once
+//   for both (numeric_kernel.h).
+// - DivideWide is the one division of two 128-bit values, for DivideBinary.
 // - WideUnsigned<Limbs> is a fixed-width unsigned integer of 64-bit limbs,
-//   least significant limb first, with exactly the operations the services
-//   need. UInt192 holds every intermediate magnitude of the services (a
-//   16-byte value times 10^19, the square root's radicand).
+//   least significant limb first, with the two operations MoveBinary's digit
+//   limit needs: a multiplication by a limb, with the carry out of the top,
+//   and a division by a limb, with its remainder. UInt192 holds a 16-byte
+//   magnitude shifted by up to 57 decimal places, exactly, for the limit to
+//   be taken after the shift. (The square root's 24-byte radicand is held in
+//   limbs of its own, in square_root.cpp.)
 // - No operation allocates, and none can fault: each division's preconditions
 //   are asserted and guaranteed by its callers.
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cassert>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "fields/portable_int128.h"
 
@@ -50,24 +62,49 @@ inline constexpr UInt128 MakeUInt128(std::uint64_t high, std::uint64_t low) {
 // The full product of two limbs.
 inline constexpr UInt128 MultiplyLimbs(std::uint64_t a, std::uint64_t b) { return UInt128{a} * b; }
 
+// The two limb divisions: one hardware divq (x86-64 only), and
+// DivideLimbPortably. The one this build runs is LimbDivider, chosen here and
+// nowhere else: the hardware one on x86-64, the portable one on every other
+// machine and in a portable build.
+struct PortableLimbDivision {
+  static constexpr std::uint64_t Divide(std::uint64_t high, std::uint64_t low,
+                                        std::uint64_t divisor, std::uint64_t& remainder) {
+    return DivideLimbPortably(high, low, divisor, remainder);
+  }
+};
+#if defined(__x86_64__)
+struct HardwareLimbDivision {
+  static std::uint64_t Divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
+                              std::uint64_t& remainder) {
+    std::uint64_t quotient;
+    __asm__("divq %[divisor]"
+            : "=a"(quotient), "=d"(remainder)
+            : [divisor] "rm"(divisor), "a"(low), "d"(high)
+            : "cc");
+    return quotient;
+  }
+};
+#endif
+#if defined(__x86_64__) && !defined(BENCHMK_PORTABLE_INT128)
+using LimbDivider = HardwareLimbDivision;
+#else
+using LimbDivider = PortableLimbDivision;
+#endif
+
 // Quotient of the two-limb number high:low by divisor, remainder in
 // `remainder`. Requires high < divisor, so that the quotient fits one limb
-// (and divisor != 0): the hardware division faults otherwise. One divq on
-// x86-64; DivideLimbPortably on every other machine and in a portable build.
+// (and divisor != 0): the hardware division faults otherwise.
 inline std::uint64_t DivideLimb(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
                                 std::uint64_t& remainder) {
   assert(high < divisor);
-#if defined(__x86_64__) && !defined(BENCHMK_PORTABLE_INT128)
-  std::uint64_t quotient;
-  __asm__("divq %[divisor]"
-          : "=a"(quotient), "=d"(remainder)
-          : [divisor] "rm"(divisor), "a"(low), "d"(high)
-          : "cc");
-  return quotient;
-#else
-  return DivideLimbPortably(high, low, divisor, remainder);
-#endif
+  return LimbDivider::Divide(high, low, divisor, remainder);
 }
+
+// What this build computes with, read off the choices above themselves, so
+// that a test can say which code runs where the results alone cannot tell:
+// the portable 128-bit type, and the portable limb division.
+inline constexpr bool kUsesPortableUInt128 = std::same_as<UInt128, PortableUInt128>;
+inline constexpr bool kUsesPortableLimbDivision = std::same_as<LimbDivider, PortableLimbDivision>;
 
 // A 128-bit value divided by one limb: one hardware division when the high
 // limb is already below the divisor, two otherwise. Requires divisor != 0.
@@ -79,13 +116,52 @@ inline LimbDivision DivideByLimb(UInt128 dividend, std::uint64_t divisor) {
   assert(divisor != 0);
   std::uint64_t high = HighLimb(dividend);
   std::uint64_t quotient_high = 0;
-  if (high >= divisor) [[unlikely]] {
+  if (high >= divisor) {
     quotient_high = DivideLimb(0, high, divisor, high);
   }
   std::uint64_t remainder;
   const std::uint64_t quotient_low = DivideLimb(high, LowLimb(dividend), divisor, remainder);
   return {MakeUInt128(quotient_high, quotient_low), remainder};
 }
+
+// 128-by-128-bit division: quotient and remainder. Requires divisor != 0.
+struct WideDivision {
+  UInt128 quotient;
+  UInt128 remainder;
+};
+inline WideDivision DivideWide(UInt128 dividend, UInt128 divisor) {
+  assert(divisor != 0);
+  if (HighLimb(divisor) == 0) {
+    const LimbDivision division = DivideByLimb(dividend, LowLimb(divisor));
+    return {division.quotient, division.remainder};
+  }
+  // A divisor of two limbs: the quotient fits one limb. Estimate it as the
+  // trial quotient of Algorithm D (Knuth, The Art of Computer Programming
+  // vol. 2, section 4.3.1) from the leading digits: the divisor's leading 64
+  // bits and half the dividend (so that the hardware division cannot
+  // overflow); the estimate is the quotient or one above it after the
+  // adjustment below, and one comparison settles it.
+  const int shift = std::countl_zero(HighLimb(divisor));
+  const std::uint64_t leading = HighLimb(divisor << shift);
+  const UInt128 half = dividend >> 1;
+  std::uint64_t unused;
+  const std::uint64_t estimate = DivideLimb(HighLimb(half), LowLimb(half), leading, unused);
+  UInt128 quotient = (UInt128{estimate} << shift) >> 63;
+  if (quotient != 0) --quotient;
+  UInt128 remainder = dividend - quotient * divisor;
+  if (remainder >= divisor) {
+    ++quotient;
+    remainder -= divisor;
+  }
+  return {quotient, remainder};
+}
+
+// The widths the services compute in: one limb, for fields of up to 8 bytes,
+// or UInt128, for fields of up to 16 (and the same bits read as signed).
+template <typename Int>
+concept ServiceWidth = std::same_as<Int, std::uint64_t> || std::same_as<Int, UInt128>;
+template <ServiceWidth Int>
+using SignedWidth = std::conditional_t<std::same_as<Int, std::uint64_t>, std::int64_t, Int128>;
 
 template <std::size_t Limbs>
 struct WideUnsigned {
@@ -99,18 +175,9 @@ struct WideUnsigned {
     return result;
   }
 
-  // The low 128 bits.
-  constexpr UInt128 Low128() const { return MakeUInt128(limb[1], limb[0]); }
-
-  constexpr bool IsZero() const {
-    std::uint64_t any = 0;
-    for (const std::uint64_t each : limb) any |= each;
-    return any == 0;
-  }
-
-  // *this := *this * factor + addend; returns the limb carried out of the top.
-  constexpr std::uint64_t MultiplyAdd(std::uint64_t factor, std::uint64_t addend = 0) {
-    std::uint64_t carry = addend;
+  // *this := *this * factor; returns the limb carried out of the top.
+  constexpr std::uint64_t MultiplyBy(std::uint64_t factor) {
+    std::uint64_t carry = 0;
     for (std::uint64_t& each : limb) {
       const UInt128 product = MultiplyLimbs(each, factor) + carry;
       each = LowLimb(product);
@@ -128,58 +195,8 @@ struct WideUnsigned {
     }
     return remainder;
   }
-
-  // *this := *this - other; returns the borrow out of the top (1 when other > *this).
-  constexpr std::uint64_t Subtract(const WideUnsigned& other) {
-    std::uint64_t borrow = 0;
-    for (std::size_t i = 0; i < Limbs; ++i) {
-      const std::uint64_t a = limb[i];
-      const std::uint64_t b = other.limb[i];
-      const std::uint64_t difference = a - b - borrow;
-      borrow = (a < b) || (a == b && borrow) ? 1 : 0;
-      limb[i] = difference;
-    }
-    return borrow;
-  }
-
-  // *this := *this + other; returns the carry out of the top.
-  constexpr std::uint64_t Add(const WideUnsigned& other) {
-    std::uint64_t carry = 0;
-    for (std::size_t i = 0; i < Limbs; ++i) {
-      const UInt128 sum = UInt128{limb[i]} + other.limb[i] + carry;
-      limb[i] = LowLimb(sum);
-      carry = HighLimb(sum);
-    }
-    return carry;
-  }
-
-  friend constexpr bool operator==(const WideUnsigned&, const WideUnsigned&) = default;
-  friend constexpr bool operator<(const WideUnsigned& a, const WideUnsigned& b) {
-    for (std::size_t i = Limbs; i-- > 0;) {
-      if (a.limb[i] != b.limb[i]) return a.limb[i] < b.limb[i];
-    }
-    return false;
-  }
 };
 
 using UInt192 = WideUnsigned<3>;
-
-// The full product of two 128-bit values; requires it to fit 192 bits.
-inline constexpr UInt192 Multiply(UInt128 a, UInt128 b) {
-  const std::uint64_t a0 = LowLimb(a), a1 = HighLimb(a);
-  const std::uint64_t b0 = LowLimb(b), b1 = HighLimb(b);
-  assert((MultiplyLimbs(a1, b1) >> 64) == 0);
-  const UInt128 low = MultiplyLimbs(a0, b0);
-  const UInt128 cross1 = MultiplyLimbs(a0, b1);
-  const UInt128 cross2 = MultiplyLimbs(a1, b0);
-  // Middle limb: high of low + low limbs of the cross products.
-  const UInt128 middle = UInt128{HighLimb(low)} + LowLimb(cross1) + LowLimb(cross2);
-  UInt192 result;
-  result.limb[0] = LowLimb(low);
-  result.limb[1] = LowLimb(middle);
-  result.limb[2] =
-      HighLimb(middle) + HighLimb(cross1) + HighLimb(cross2) + LowLimb(MultiplyLimbs(a1, b1));
-  return result;
-}
 
 }  // namespace benchmk::fields

@@ -73,8 +73,8 @@ inline std::size_t FirstSpaceSse2(const char* chars, std::size_t length) {
   using text_blocks_detail::LowestBitOf16;
   using text_blocks_detail::SpacesIn16;
   if (length < 16) return FirstSpacePortable(chars, length);
-  // Most pieces are short: the first step's space needs no loop.
-  if (const unsigned spaces = SpacesIn16(chars); spaces != 0) [[likely]] {
+  // A space in the first 16 characters needs no loop.
+  if (const unsigned spaces = SpacesIn16(chars); spaces != 0) {
     return LowestBitOf16(spaces);
   }
   std::size_t at = 16;

@@ -84,39 +84,50 @@ UInt128 Expected(const Byte* bytes, std::size_t length, bool big_endian) {
   return value;
 }
 
-// Every length from 1 to 16, read from bytes that differ in every position,
-// and written back between guard bytes, which stay as they were.
-TEST(ByteOrder, FieldsOfOneToSixteenBytesInBothOrders) {
+// Every length that fits the width, read from bytes that differ in every
+// position, and written back between guard bytes, which stay as they were.
+template <typename Int>
+void ExpectEveryLengthInBothOrders() {
   constexpr Byte kGuard = 0xA5;
-  std::array<Byte, 16> source{};
+  constexpr std::size_t kWidth = sizeof(Int);
+  std::array<Byte, kWidth> source{};
   for (std::size_t i = 0; i < source.size(); ++i)
     source[i] = static_cast<Byte>(0x11 * (i + 1) + 0x80);
-  for (std::size_t length = 1; length <= 16; ++length) {
+  for (std::size_t length = 1; length <= kWidth; ++length) {
     for (const bool big_endian : {false, true}) {
       const UInt128 expected = Expected(source.data(), length, big_endian);
-      const UInt128 loaded =
-          big_endian ? LoadBig(source.data(), length) : LoadLittle(source.data(), length);
-      EXPECT_EQ(HighLimb(loaded), HighLimb(expected))
-          << length << (big_endian ? " big" : " little");
-      EXPECT_EQ(LowLimb(loaded), LowLimb(expected)) << length << (big_endian ? " big" : " little");
+      const Int loaded =
+          big_endian ? LoadBig<Int>(source.data(), length) : LoadLittle<Int>(source.data(), length);
+      EXPECT_EQ(HighLimb(UInt128{loaded}), HighLimb(expected))
+          << kWidth << "-byte width, " << length << (big_endian ? " big" : " little");
+      EXPECT_EQ(LowLimb(UInt128{loaded}), LowLimb(expected))
+          << kWidth << "-byte width, " << length << (big_endian ? " big" : " little");
 
-      std::array<Byte, 18> stored{};
+      std::array<Byte, kWidth + 2> stored{};
       stored.fill(kGuard);
       // Bits above the field's bytes, which must not be written anywhere.
-      const UInt128 value = length == 16 ? expected : expected | ~UInt128{0} << (8 * length);
+      const Int value =
+          static_cast<Int>(length == kWidth ? expected : expected | ~UInt128{0} << (8 * length));
       if (big_endian) {
-        StoreBig(stored.data() + 1, length, value);
+        StoreBig<Int>(stored.data() + 1, length, value);
       } else {
-        StoreLittle(stored.data() + 1, length, value);
+        StoreLittle<Int>(stored.data() + 1, length, value);
       }
       EXPECT_EQ(HexOf(Bytes(stored.begin() + 1, stored.begin() + 1 + static_cast<long>(length))),
                 HexOf(Bytes(source.begin(), source.begin() + static_cast<long>(length))))
-          << length << (big_endian ? " big" : " little");
+          << kWidth << "-byte width, " << length << (big_endian ? " big" : " little");
       EXPECT_EQ(stored[0], kGuard) << length;
       for (std::size_t i = 1 + length; i < stored.size(); ++i)
         EXPECT_EQ(stored[i], kGuard) << length;
     }
   }
+}
+
+// Both widths the services compute in read and write their fields through
+// the same pieces: 1 to 8 bytes in one limb, 1 to 16 in 128 bits.
+TEST(ByteOrder, FieldsOfEveryLengthInBothOrdersAndBothWidths) {
+  ExpectEveryLengthInBothOrders<std::uint64_t>();
+  ExpectEveryLengthInBothOrders<UInt128>();
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 #include <string>
 #include <utility>
 
+#include "exhausted_stack.h"
 #include "field_values.h"
 #include "fields/field_shapes.h"
 #include "fields/numeric_moves.h"
 #include "shaped_calls.h"
-#include "stack_check.h"
 
 namespace benchmk::fields {
 namespace {

@@ -360,6 +360,26 @@ def guard_pages_stop_reads(command):
     return failures
 
 
+def arithmetic_as_asked(command):
+    """Whether the driver's services use the portable 128-bit integers and
+    the portable limb division when the build asked for them: their results
+    are the same as the compiler's type's and the hardware division's by
+    design, so only the driver's own report tells which code runs."""
+    run = subprocess.run(command, input="ARITHMETIC\n", capture_output=True, text=True,
+                         check=False)
+    report = run.stdout.strip()
+    print(f"arithmetic: {report}", flush=True)
+    if run.returncode != 0 or not report.startswith("asked "):
+        print(f"arithmetic: no report (status {run.returncode}, error {run.stderr.strip()!r})")
+        return 1
+    if report.startswith("asked portable") and report != (
+            "asked portable, int128 portable, division portable"):
+        print("arithmetic: the build asked for the portable integers and division but "
+              "does not use them")
+        return 1
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--driver", required=True)
@@ -374,7 +394,7 @@ def main():
     if options.emulator:
         print(f"driver run as: {' '.join(command)}", flush=True)
 
-    failures = guard_pages_stop_reads(command)
+    failures = guard_pages_stop_reads(command) + arithmetic_as_asked(command)
     for name, generate in SERVICES.items():
         started = time.monotonic()
         rng = random.Random(f"{seed}:{name}")

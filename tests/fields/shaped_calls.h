@@ -54,13 +54,11 @@ inline void MoveBinary(std::span<const Byte> source, std::span<Byte> destination
 inline void MoveRounded(std::span<const Byte> source, std::span<Byte> destination,
                         RoundOptions options) {
   bool fixed = false;
-  const auto with_source = [&](auto s) {
+  WithLengthIn<1, 16>(source.size(), [&](auto s) {
     fixed = WithLengthIn<1, 8>(destination.size(), [&](auto d) {
       fields::MoveRounded(Source(source, s), Target(destination, d), options);
     });
-  };
-  WithLengthIn<1, 8>(source.size(), with_source);
-  WithLengthIn<16, 16>(source.size(), with_source);
+  });
   if (!fixed) fields::MoveRounded(source, destination, options);
 }
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "exhausted_stack.h"
 #include "field_values.h"
 #include "fields/decimal_arithmetic.h"
 #include "fields/field_shapes.h"
 #include "fields/numeric_moves.h"
-#include "stack_check.h"
 
 namespace benchmk::fields {
 namespace {

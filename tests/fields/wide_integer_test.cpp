@@ -21,6 +21,22 @@ PortableUInt128 Portable(PortableLimbs limbs) {
 }
 PortableLimbs LimbsOf(PortableUInt128 value) { return {value.High(), value.Low()}; }
 
+// Marsaglia's xorshift generator (shifts 13, 7, 17): operands that are the
+// same on every run and every machine.
+class Xorshift {
+ public:
+  explicit Xorshift(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t operator()() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 7;
+    state_ ^= state_ << 17;
+    return state_;
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
 struct LimbCase {
   std::uint64_t high, low, divisor;
   std::uint64_t quotient, remainder;
@@ -75,13 +91,7 @@ TEST(WideInteger, LimbDivisionOnEveryPathGivesQuotientAndRemainder) {
 // Over many divisors of every size: quotient times divisor plus remainder is
 // the dividend, the remainder is below the divisor, and both paths agree.
 TEST(WideInteger, LimbDivisionRebuildsTheDividend) {
-  std::uint64_t state = 0x9e3779b97f4a7c15u;
-  const auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  };
+  Xorshift next(0x9e3779b97f4a7c15u);
   for (int i = 0; i < 20'000; ++i) {
     const std::uint64_t divisor = next() >> (i % 64) | 1;
     const std::uint64_t high = next() % divisor;
@@ -244,13 +254,7 @@ TEST(PortableInt128, AgreesWithTheBuiltInType) {
 #if !defined(__SIZEOF_INT128__)
   GTEST_SKIP() << "the compiler has no 128-bit type to compare with";
 #else
-  std::uint64_t state = 0x2545f4914f6cdd1du;
-  const auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  };
+  Xorshift next(0x2545f4914f6cdd1du);
   const auto limb = [&next] {
     const std::uint64_t kinds[] = {next(), ~std::uint64_t{0}, 0, std::uint64_t{1} << (next() % 64),
                                    next() >> 32};

@@ -28,6 +28,13 @@
 // RB calls no service: it reads one byte outside its field on purpose (offset
 // -1 or the field's length), to show that the protected pages still stop
 // such a read.
+//
+//   ARITHMETIC    (prints what the services were built to use and what they use)
+//
+// answers "asked portable|usual, int128 portable|compiler, division
+// portable|hardware": whether the build asked for the portable 128-bit
+// integers (BENCHMK_PORTABLE_INT128), and which type and which limb
+// division the compiled services really take (fields/wide_integer.h).
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -51,6 +58,7 @@
 #include "fields/decimal_arithmetic.h"
 #include "fields/field_shapes.h"
 #include "fields/numeric_moves.h"
+#include "fields/wide_integer.h"
 #include "shaped_calls.h"
 
 namespace {
@@ -469,6 +477,18 @@ std::string RunCase(const std::string& line) {
   return results[0][0] == results[1][0] ? results[0][0] : "fixed lengths differ";
 }
 
+// The answer to ARITHMETIC.
+std::string Arithmetic() {
+#ifdef BENCHMK_PORTABLE_INT128
+  constexpr bool kAskedPortable = true;
+#else
+  constexpr bool kAskedPortable = false;
+#endif
+  return std::string("asked ") + (kAskedPortable ? "portable" : "usual") + ", int128 " +
+         (benchmk::fields::kUsesPortableUInt128 ? "portable" : "compiler") + ", division " +
+         (benchmk::fields::kUsesPortableLimbDivision ? "portable" : "hardware");
+}
+
 void WriteOut(std::string_view text) {
   while (!text.empty()) {
     const long written = WriteSome(kOutput, text);
@@ -489,7 +509,7 @@ int main() {
     if (line.empty()) continue;
     ++running_number;
     running_case = &line;
-    WriteOut(RunCase(line) + '\n');
+    WriteOut((line == "ARITHMETIC" ? Arithmetic() : RunCase(line)) + '\n');
   }
   running_case = nullptr;
   return 0;
