@@ -81,7 +81,7 @@ TEST(ContractChecksDeathTest, FixedLengthCallOutsideItsRangeIsStopped) {
 // library: the tests' own files are compiled with the checks on too.
 TEST(ContractChecksDeathTest, InlineCheckIsOnInTheTestsOwnFiles) {
   const Bytes field(17);
-  EXPECT_DEATH(static_cast<void>(LoadLittle(field.data(), field.size())), kAssertion);
+  EXPECT_DEATH(static_cast<void>(LoadLittle<UInt128>(field.data(), field.size())), kAssertion);
 }
 
 }  // namespace
