@@ -190,9 +190,8 @@ def check_no_matplotlib(directory):
 def main():
     global SCRIPT
     SCRIPT = sys.argv[1]
-    if not fixtures.has_matplotlib(SCRIPT):
-        print(f"{fixtures.chart_python(SCRIPT)} has no matplotlib (Debian's python3-matplotlib): "
-              "the chart is not tested")
+    if reason := fixtures.without_matplotlib(SCRIPT):
+        print(reason)
         return SKIPPED
     with tempfile.TemporaryDirectory() as directory:
         check_host_names(directory)

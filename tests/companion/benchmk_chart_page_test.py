@@ -85,9 +85,8 @@ def main():
     if chromium is None:
         print("no chromium on PATH (Debian's chromium): the HTML report is not opened")
         return SKIPPED
-    if not fixtures.has_matplotlib(script):
-        print(f"{fixtures.chart_python(script)} has no matplotlib (Debian's python3-matplotlib): "
-              "the chart is not tested")
+    if reason := fixtures.without_matplotlib(script):
+        print(reason)
         return SKIPPED
     with tempfile.TemporaryDirectory() as directory:
         runs = [fixtures.write(directory, "a.json", fixtures.run()),

@@ -116,9 +116,8 @@ def check_label_without_context(script, output, directory):
 
 def main():
     script, program = sys.argv[1], sys.argv[2]
-    if not fixtures.has_matplotlib(script):
-        print(f"{fixtures.chart_python(script)} has no matplotlib (Debian's python3-matplotlib): "
-              "the chart is not tested")
+    if reason := fixtures.without_matplotlib(script):
+        print(reason)
         return SKIPPED
     with tempfile.TemporaryDirectory() as directory:
         output = measure(program, os.path.join(directory, "run.json"))

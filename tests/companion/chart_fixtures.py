@@ -76,6 +76,14 @@ def has_matplotlib(script):
                           capture_output=True).returncode == 0
 
 
+def without_matplotlib(script):
+    """Why the chart cannot be tested (its Python has no matplotlib), or None."""
+    if has_matplotlib(script):
+        return None
+    return (f"{chart_python(script)} has no matplotlib (Debian's python3-matplotlib): "
+            "the chart is not tested")
+
+
 def chart(script, *arguments, **options):
     """benchmk-chart run as a user runs it (its own first line), its output as text."""
     import subprocess
