@@ -24,7 +24,7 @@ from chart_fixtures import TESTS, TITLES, chart
 
 SKIPPED = 77
 HOSTILE = "<script>document.title='x'</script><img src=x></svg><i>host"
-# The chart's colours of runs A, B and C (benchmk_chart_figure.COLOURS).
+# The chart's colours of runs A, B and C (benchmk_chart.figure.COLOURS).
 COLOURS = [(0x1f, 0x5f, 0xa8), (0xd1, 0x49, 0x5b), (0x2e, 0x85, 0x40)]
 check = fixtures.Checks()
 

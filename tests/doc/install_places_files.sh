@@ -34,5 +34,7 @@ done
 if [ -x "$prefix/bin/benchmk-ns" ]; then
   "$@" "$prefix/bin/benchmk-ns" --benchmark_filter=Test13/net | grep -q 'Test13/net'
   test -x "$prefix/bin/benchmk-chart"
+  # The launcher finds its package under the prefix it was installed in.
+  /usr/bin/python3 "$prefix/bin/benchmk-chart" --help | grep -q "usage: benchmk-chart"
   gzip -t "$prefix/share/man/man1/benchmk-chart.1.gz"
 fi

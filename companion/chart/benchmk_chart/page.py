@@ -8,9 +8,9 @@ by the SVG writer.
 import html
 import re
 
-from benchmk_chart_compare import (BELOW, FASTER, SAME, SLOWER, letter, net_text, ratio_text,
+from .compare import (BELOW, FASTER, SAME, SLOWER, letter, net_text, ratio_text,
                                    verdict_text)
-from benchmk_chart_runs import TESTS, file_name
+from .runs import TESTS, file_name
 
 CONTEXT = [("host", "host_name"), ("CPU", "cpu_model"), ("compiler", "compiler"),
            ("build type", "build_type"), ("flags", "build_flags"), ("LTO", "lto"),

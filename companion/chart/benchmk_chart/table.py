@@ -1,8 +1,8 @@
 """The Markdown table of runs on standard output: nets with intervals, ratios, verdicts."""
 import re
 
-from benchmk_chart_compare import letter, net_text, ratio_text, verdict_text
-from benchmk_chart_runs import TESTS
+from .compare import letter, net_text, ratio_text, verdict_text
+from .runs import TESTS
 
 # Characters that would make text from a file into Markdown (a cell's end,
 # emphasis, a link, HTML, an entity): each is escaped with a backslash.

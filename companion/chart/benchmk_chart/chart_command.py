@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """benchmk-chart: benchmk-ns runs compared, test by test, with verdicts.
 
 Reads the JSON outputs of one or more benchmk-ns runs and writes
@@ -22,18 +21,8 @@ import os
 import sys
 import tempfile
 
-# The modules beside this script in the source tree, or in share/benchmk-chart
-# when it is installed as bin/benchmk-chart; that place is not writable for
-# every user, so Python leaves its compiled copies out.
-sys.dont_write_bytecode = True
-_HERE = os.path.dirname(os.path.realpath(__file__))
-for _place in (_HERE, os.path.join(_HERE, os.pardir, "share", "benchmk-chart")):
-    if os.path.isfile(os.path.join(_place, "benchmk_chart_runs.py")):
-        sys.path.insert(0, os.path.normpath(_place))
-        break
-
-from benchmk_chart_compare import NOISE, NOISE_NS, RESOLUTION_NS, beyond, comparisons  # noqa: E402
-from benchmk_chart_runs import NotARun, clean, labels, read_run  # noqa: E402
+from .compare import NOISE, NOISE_NS, RESOLUTION_NS, beyond, comparisons
+from .runs import NotARun, clean, labels, read_run
 
 PROGRAM = "benchmk-chart"
 
@@ -184,9 +173,9 @@ def run(options):
         for test, title in each.titles.items():
             titles.setdefault(test, title)
 
-    from benchmk_chart_figure import render
-    from benchmk_chart_page import page
-    from benchmk_chart_table import markdown
+    from .figure import render
+    from .page import page
+    from .table import markdown
     contents = []
     try:
         if options.output is not None:
@@ -234,6 +223,3 @@ def main(arguments):
         _say(line)
     return 3 if slower else 0
 
-
-if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))

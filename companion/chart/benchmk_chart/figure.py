@@ -7,8 +7,8 @@ each run after the first carries its ratio to the first and its verdict.
 """
 import io
 
-from benchmk_chart_compare import letter, number, resolved
-from benchmk_chart_runs import TESTS
+from .compare import letter, number, resolved
+from .runs import TESTS
 
 COLOURS = ["#1f5fa8", "#d1495b", "#2e8540", "#8a5a00", "#6a3d9a", "#00798c", "#555555"]
 MARKERS = ["o", "s", "D", "^", "v", "P", "X"]
