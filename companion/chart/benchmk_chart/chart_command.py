@@ -1,86 +1,82 @@
 """benchmk-chart: benchmk-ns runs compared, test by test, with verdicts.
 
 Reads the JSON outputs of one or more benchmk-ns runs and writes
-- on standard output, a Markdown table: each test's net time per iteration in
-  each run with its 95 % interval, and for each run after the first its ratio
-  to the first with the ratio's interval and a verdict (faster, slower, same,
-  below resolution);
-- a chart (SVG, or PNG when its name ends in .png): one row per test with its
-  title, each run's net with its interval as an error bar;
+- on standard output, a summary line for each run after the first and a
+  Markdown table: each test's net time per iteration in each run with its
+  interval, and for each later run its change against the first (a ratio,
+  or a difference in ns where the first net is too close to zero) with its
+  interval and a verdict (faster, slower, same, unknown);
+- a chart (SVG, PNG or PDF, by the name's suffix);
 - with --html, one self-contained HTML page of the runs' contexts, the table
-  and the chart.
+  and the chart; with --export-json and --export-csv, the comparison as data.
 
 Exit status: 0 done; 1 a file that cannot be read or is not a benchmk-ns run,
-an output that cannot be written, or no matplotlib; 2 a wrong option; 3 done,
-but a test is slower than --fail-above allows. Every output file is written
-whole or not at all.
+an output that cannot be written, or no matplotlib; 2 a wrong option or
+output; 3 done, but a test fails --fail-above; 4 done, but a run named was
+missing or empty and was left out. Every output file is written whole or not
+at all, and all of them or none.
 """
 import argparse
 import importlib.util
-import os
+import math
 import sys
-import tempfile
 
-from .compare import NOISE, NOISE_NS, RESOLUTION_NS, beyond, comparisons
-from .runs import NotARun, clean, labels, read_run
+from .compare import beyond, comparisons
+from .outputs import Refusal, check_outputs, printable
+from .report import render_outputs
+from .runs import Absent, NotARun, read_run, shown
 
 PROGRAM = "benchmk-chart"
-
-
-class Refusal(Exception):
-    """The one line benchmk-chart ends with, status 1."""
+LEFT_OUT = 4
+GATE_FAILED = 3
 
 
 def _positive(text):
-    value = float(text)
-    if not value > 0 or value == float("inf"):
-        raise ValueError(text)
+    try:
+        value = float(text)
+    except ValueError:
+        value = math.nan
+    if not (value > 0 and math.isfinite(value)):
+        raise argparse.ArgumentTypeError(f"not a positive number: {shown(text)}")
     return value
 
 
-def _not_negative(text):
-    value = float(text)
-    if not 0 <= value < float("inf"):
-        raise ValueError(text)
-    return value
-
-
-_positive.__name__ = "positive number"
-_not_negative.__name__ = "number of 0 or more"
-
-
-def options_of(arguments):
+def _parser():
     parser = argparse.ArgumentParser(
         prog=PROGRAM,
-        description="benchmk-ns runs compared, test by test: a Markdown table on standard "
-                    "output (nets with their 95 %% intervals, each run's ratio to the first "
-                    "and its verdict), a chart, and with --html a page of both.")
+        description="benchmk-ns runs compared, test by test: on standard output a summary "
+                    "line and a Markdown table (nets with their intervals, each later run's "
+                    "change against the first and its verdict), a chart, and with --html a "
+                    "page of both. The intervals are the 95 % intervals benchmk-ns gives (each "
+                    "run's context names the rules it was measured by).")
     parser.add_argument("runs", nargs="+", metavar="RUN.json",
                         help="JSON output of benchmk-ns (--benchmark_out=RUN.json); the first "
                              "is the one the others are compared with")
     parser.add_argument("-o", "--output", metavar="CHART.svg",
-                        help="the chart to write, a PNG if the name ends in .png (default: "
-                             "benchmk-chart.svg, none when --html is given)")
+                        help="the chart to write: .svg, .png or .pdf (default: "
+                             "benchmk-chart.svg, none when --html or an export is given)")
     parser.add_argument("--html", metavar="PAGE.html",
                         help="also write one self-contained HTML page: contexts, table, chart")
+    parser.add_argument("--export-json", metavar="FILE",
+                        help="also write the comparison as JSON: nets, changes, intervals, "
+                             "verdicts")
+    parser.add_argument("--export-csv", metavar="FILE",
+                        help="also write the comparison as CSV, one line per run and test")
     parser.add_argument("--fail-above", type=_positive, metavar="RATIO",
-                        help="end with status 3 when a test of a run is slower than the first "
-                             "run and its ratio is above RATIO (1.10: 10 %% slower)")
-    parser.add_argument("--resolution", type=_not_negative, default=RESOLUTION_NS, metavar="NS",
-                        help=f"nets below this are below resolution (default {RESOLUTION_NS:g})")
-    parser.add_argument("--noise", type=_not_negative, default=NOISE, metavar="FRACTION",
-                        help="the share two runs of one build may differ by beyond their "
-                             f"intervals (default {NOISE:g}; at least {NOISE_NS:g} ns)")
+                        help="end with status 3 when a test of a later run is slower than the "
+                             "first with its net above RATIO times the first's (1.10: 10 %% "
+                             "slower), or unknown")
     parser.add_argument("--log", action="store_true",
                         help="accepted for older scripts; every test has its own scale")
-    options = parser.parse_args(arguments)
-    if options.output is None and options.html is None:
+    return parser
+
+
+def options_of(arguments):
+    options = _parser().parse_args(arguments)
+    if options.output is None and not (options.html or options.export_json
+                                       or options.export_csv):
         options.output = "benchmk-chart.svg"
     return options
-
-
-def _printable(path):
-    return clean(path.encode("utf-8", "surrogateescape").decode("utf-8", "replace"))
 
 
 def _no_matplotlib():
@@ -88,119 +84,49 @@ def _no_matplotlib():
                    "and Debian's python3-matplotlib, or install matplotlib for this Python")
 
 
-def _need_matplotlib():
-    # Found, not imported: the files are read before it takes its memory.
-    if importlib.util.find_spec("matplotlib") is None:
-        raise _no_matplotlib()
-
-
-class Output:
-    """A file that holds its data whole, or is as it was: the data goes to a temporary
-    file beside it, made before anything is written, and renamed at the end. A device
-    or a pipe that exists already is written as it is."""
-
-    def __init__(self, path):
-        self.path, self.temporary, self.file = path, None, None
-        try:
-            if os.path.exists(path) and not os.path.isfile(path):
-                self.file = open(path, "wb")
-            else:
-                handle, self.temporary = tempfile.mkstemp(
-                    dir=os.path.dirname(os.path.abspath(path)), prefix=".benchmk-chart-",
-                    suffix=".part")
-                self.file = os.fdopen(handle, "wb")
-        except OSError as error:
-            self.discard()
-            raise self._refusal(error) from None
-
-    def _refusal(self, error):
-        return Refusal(f"{_printable(self.path)}: {error.strerror or error}")
-
-    def commit(self, data):
-        try:
-            self.file.write(data)
-            self.file.close()
-            if self.temporary is not None:
-                mask = os.umask(0)
-                os.umask(mask)
-                os.chmod(self.temporary, 0o666 & ~mask)
-                os.replace(self.temporary, self.path)
-                self.temporary = None
-        except OSError as error:
-            self.discard()
-            raise self._refusal(error) from None
-
-    def discard(self):
-        try:
-            if self.file is not None:
-                self.file.close()
-        except OSError:
-            pass
-        if self.temporary is not None:
-            try:
-                os.unlink(self.temporary)
-            except OSError:
-                pass
-            self.temporary = None
-
-
-def _standard_output(text):
-    try:
-        sys.stdout.buffer.write(text.encode("utf-8"))
-        sys.stdout.flush()
-    except OSError as error:
-        # Nothing more reaches it; the interpreter's own flush at exit must not complain.
-        os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
-        raise Refusal(f"standard output: {error.strerror or error}") from None
-
-
-def run(options):
-    """The table, chart and page; the lines of --fail-above, empty when none applies."""
-    if sys.stdout is None:
-        raise Refusal("standard output is closed")
-    _need_matplotlib()
-    runs = []
-    for path in options.runs:
+def read_runs(paths, say):
+    """The Runs of the files; a missing or empty file after the first is named through
+    say and left out. Returns the runs and the paths left out."""
+    runs, left_out = [], []
+    for index, path in enumerate(paths):
         try:
             runs.append(read_run(path))
+        except Absent as reason:
+            if index == 0:
+                raise Refusal(f"{printable(path)}: {reason}: the first run is the one the "
+                              "others are compared with") from None
+            say(f"{printable(path)}: {reason}, left out of the report")
+            left_out.append(path)
         except NotARun as reason:
-            raise Refusal(f"{_printable(path)}: not a benchmk-ns JSON run: {reason}") from None
-    limits = {"resolution": options.resolution, "noise": options.noise, "noise_ns": NOISE_NS}
-    names = labels(runs)
-    compared = comparisons(runs, **limits)
-    titles = {}
-    for each in runs:
-        for test, title in each.titles.items():
-            titles.setdefault(test, title)
+            raise Refusal(f"{printable(path)}: not a benchmk-ns JSON run: {reason}") from None
+    return runs, left_out
 
-    from .figure import render
-    from .page import page
-    from .table import markdown
-    contents = []
+
+def run(options, say):
+    """The outputs; the status."""
+    check_outputs([("-o", options.output), ("--html", options.html),
+                   ("--export-json", options.export_json),
+                   ("--export-csv", options.export_csv)], options.runs)
+    drawn = options.output is not None or options.html is not None
+    # Found, not imported: the files are read before it takes its memory.
+    if drawn and importlib.util.find_spec("matplotlib") is None:
+        raise _no_matplotlib()
+    runs, left_out = read_runs(options.runs, say)
+    compared = comparisons(runs)
+    notes = [f"{printable(path)} was missing or empty, and is left out." for path in left_out]
     try:
-        if options.output is not None:
-            image = "png" if options.output.lower().endswith(".png") else "svg"
-            contents.append((options.output, render(runs, names, compared, titles,
-                                                    options.resolution, image)))
-        if options.html is not None:
-            svg = render(runs, names, compared, titles, options.resolution, "svg")
-            contents.append((options.html, page(runs, names, compared, titles, svg, limits)))
+        report = render_outputs(runs, compared, options, notes)
     except ImportError:
         raise _no_matplotlib() from None
-    outputs = []
-    try:
-        # A file that cannot be made is found before the table is written.
-        for path, _ in contents:
-            outputs.append(Output(path))
-        _standard_output(markdown(runs, names, compared, titles))
-        for output, (_, data) in zip(outputs, contents):
-            output.commit(data)
-    finally:
-        for output in outputs:
-            output.discard()
-    if options.fail_above is None:
-        return []
-    return beyond(runs, compared, titles, options.fail_above)
+    if options.fail_above is not None:
+        lines = beyond(compared, report.titles, options.fail_above)
+        lines += [f"{printable(path)} was left out: none of its tests passes the gate"
+                  for path in left_out]
+        for line in lines:
+            say(line)
+        if lines:
+            return GATE_FAILED
+    return LEFT_OUT if left_out else 0
 
 
 def _say(line):
@@ -212,14 +138,10 @@ def _say(line):
 def main(arguments):
     options = options_of(arguments)
     try:
-        slower = run(options)
+        return run(options, _say)
     except Refusal as reason:
         _say(reason)
-        return 1
+        return reason.status
     except MemoryError:
         _say("not enough memory")
         return 1
-    for line in slower:
-        _say(line)
-    return 3 if slower else 0
-

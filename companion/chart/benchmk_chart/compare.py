@@ -1,101 +1,121 @@
-"""Each run against the first, test by test: the ratio with its interval, and a verdict.
+"""Each run against the first, test by test: the change with its interval, and a verdict.
 
-The ratio B / A of two nets gets its 95 % interval from the two nets'
-intervals, combined on a logarithmic scale as the intervals of two independent
-estimates (the square root of the sum of the squared distances of each bound
-from its estimate, taken on the side that moves the ratio that way). The
-verdict:
-- below resolution: either net's estimate is below the resolution, or its
-  interval reaches down to zero or below; no ratio is given;
-- slower: the whole interval of the ratio lies above 1 + noise;
-- faster: the whole interval lies below 1 / (1 + noise);
-- same: otherwise, the difference is within the noise of the two runs.
-The noise is the larger of a relative share and an absolute difference in ns
-(taken relative to the first run's net): what two runs of one build differ by
-beyond their own intervals, from one process to the next.
+Mode: `ratio` (B / A) when A's interval lies wholly above 0 and the noise
+margin of A's net reaches the threshold in ns; otherwise `difference`
+(B - A in ns). The change's interval combines the two nets' intervals as
+those of two independent estimates: on a logarithmic scale for a ratio, in
+quadrature of the sides for a difference (each side from the two distances
+that move the change that way). The threshold, in the mode's unit, is
+max(noise margin, threshold_ns / A) as a share, or max(threshold_ns,
+noise margin x |A|) in ns; the rules are the first run's (rules.py).
+Verdict on the change c (ratio - 1, or the difference) with its interval
+[lo, hi] and threshold t:
+- slower: lo > 0 and c > t;
+- faster: hi < 0 and c < -t;
+- unknown: no figure (a test missing from a run, a bound not finite), or
+  lo < -t and hi > t;
+- same: otherwise.
 """
 import math
 
-SLOWER, FASTER, SAME, BELOW = "slower", "faster", "same", "below resolution"
-RESOLUTION_NS = 0.5
-NOISE = 0.10
-NOISE_NS = 0.1
+from .runs import TESTS, letter
+
+SLOWER, FASTER, SAME, UNKNOWN = "slower", "faster", "same", "unknown"
+VERDICTS = (FASTER, SLOWER, SAME, UNKNOWN)
+RATIO, DIFFERENCE = "ratio", "difference"
 
 
 class Comparison:
-    def __init__(self, verdict, ratio=None, low=None, high=None):
-        self.verdict, self.ratio, self.low, self.high = verdict, ratio, low, high
+    """One test of a later run against the first: the figures of both, the mode, the
+    change (ratio or difference, None when unknown) with its interval, the threshold
+    in the mode's unit and the verdict."""
+
+    def __init__(self, test, first, other, mode, verdict, estimate=None, low=None, high=None,
+                 threshold=None):
+        self.test, self.first, self.other, self.mode = test, first, other, mode
+        self.verdict, self.estimate, self.low, self.high = verdict, estimate, low, high
+        self.threshold = threshold
 
 
-def resolved(net, resolution):
-    """Whether a ratio of this net means anything: far enough from zero, interval clear of it."""
-    return net.low > 0 and net.estimate >= resolution
+def _mode(first, rules):
+    if first.low > 0 and rules.noise_margin * first.estimate >= rules.threshold_ns:
+        return RATIO
+    return DIFFERENCE
 
 
-def compare(first, other, resolution=RESOLUTION_NS, noise=NOISE, noise_ns=NOISE_NS):
+def _change(first, other, mode):
+    if mode == RATIO:
+        centre = math.log(other.estimate) - math.log(first.estimate)
+        up = math.hypot(math.log(other.high) - math.log(other.estimate),
+                        math.log(first.estimate) - math.log(first.low))
+        if other.low > 0:
+            down = math.hypot(math.log(other.estimate) - math.log(other.low),
+                              math.log(first.high) - math.log(first.estimate))
+            low = math.exp(centre - down)
+        else:
+            low = other.low / first.estimate
+        return math.exp(centre), low, math.exp(centre + up)
+    estimate = other.estimate - first.estimate
+    down = math.hypot(other.estimate - other.low, first.high - first.estimate)
+    up = math.hypot(other.high - other.estimate, first.estimate - first.low)
+    return estimate, estimate - down, estimate + up
+
+
+def verdict_of(change, low, high, threshold):
+    if not all(math.isfinite(value) for value in (change, low, high, threshold)):
+        return UNKNOWN
+    if low > 0 and change > threshold:
+        return SLOWER
+    if high < 0 and change < -threshold:
+        return FASTER
+    if low < -threshold and high > threshold:
+        return UNKNOWN
+    return SAME
+
+
+def compare(test, first, other, rules):
     """The Comparison of other against first (two Nets, either may be None)."""
     if first is None or other is None:
-        return None
-    if not (resolved(first, resolution) and resolved(other, resolution)):
-        return Comparison(BELOW)
-    centre = math.log(other.estimate) - math.log(first.estimate)
-    down = math.hypot(math.log(other.estimate) - math.log(other.low),
-                      math.log(first.high) - math.log(first.estimate))
-    up = math.hypot(math.log(other.high) - math.log(other.estimate),
-                    math.log(first.estimate) - math.log(first.low))
-    low, high = math.exp(centre - down), math.exp(centre + up)
-    threshold = 1 + max(noise, noise_ns / first.estimate)
-    if low > threshold:
-        verdict = SLOWER
-    elif high < 1 / threshold:
-        verdict = FASTER
-    else:
-        verdict = SAME
-    return Comparison(verdict, math.exp(centre), low, high)
+        return Comparison(test, first, other, None, UNKNOWN)
+    mode = _mode(first, rules)
+    try:
+        if mode == RATIO and other.estimate <= 0:
+            raise ValueError("no ratio of a net at or below zero")
+        estimate, low, high = _change(first, other, mode)
+        if mode == RATIO:
+            threshold = max(rules.noise_margin, rules.threshold_ns / first.estimate)
+            verdict = verdict_of(estimate - 1, low - 1, high - 1, threshold)
+        else:
+            threshold = max(rules.threshold_ns, rules.noise_margin * abs(first.estimate))
+            verdict = verdict_of(estimate, low, high, threshold)
+    except (OverflowError, ValueError, ZeroDivisionError):
+        return Comparison(test, first, other, mode, UNKNOWN)
+    if verdict == UNKNOWN and not all(map(math.isfinite, (estimate, low, high))):
+        return Comparison(test, first, other, mode, UNKNOWN)
+    return Comparison(test, first, other, mode, verdict, estimate, low, high, threshold)
 
 
-def comparisons(runs, **limits):
-    """For each run after the first, its Comparison by test."""
-    first = runs[0].nets
-    return [{test: compare(first.get(test), run.nets.get(test), **limits) for test in first}
-            for run in runs[1:]]
+def comparisons(runs):
+    """For each run after the first, its Comparison by test (every test of any run)."""
+    tests = [test for test in TESTS if any(test in run.nets for run in runs)]
+    rules = runs[0].rules
+    return [{test: compare(test, runs[0].nets.get(test), run.nets.get(test), rules)
+             for test in tests} for run in runs[1:]]
 
 
-def beyond(runs, compared, titles, ratio):
-    """One line for each test of each run that is slower than ratio times the first run."""
+def beyond(compared, titles, ratio):
+    """One line for each test of each later run that the gate fails: slower with its net
+    above ratio times the first's, or unknown."""
     lines = []
     for index, by_test in enumerate(compared, start=1):
         for test, comparison in by_test.items():
-            if comparison and comparison.verdict == SLOWER and comparison.ratio > ratio:
-                title = f" {titles[test]}" if test in titles else ""
-                lines.append(f"{test}{title}: {letter(index)} is {comparison.ratio:.2f} times A "
-                             f"({comparison.low:.2f}-{comparison.high:.2f}), slower beyond "
-                             f"{ratio:g}")
+            title = f" {titles[test]}" if test in titles else ""
+            if comparison.verdict == UNKNOWN:
+                lines.append(f"{test}{title}: {letter(index)} against A is unknown, which "
+                             f"no gate passes")
+            elif (comparison.verdict == SLOWER
+                  and comparison.other.estimate > ratio * comparison.first.estimate):
+                lines.append(f"{test}{title}: {letter(index)} is {comparison.other.estimate:.2f} "
+                             f"ns against {comparison.first.estimate:.2f} ns, slower beyond "
+                             f"{ratio:g} times A")
     return lines
-
-
-def letter(index):
-    return chr(ord("A") + index) if index < 26 else f"R{index + 1}"
-
-
-def number(value):
-    text = f"{value:.2f}"
-    return "0.00" if text == "-0.00" else text
-
-
-def net_text(net):
-    """"2.35 [2.30, 2.41]", with "unstable" where the run flagged it."""
-    if net is None:
-        return "not run"
-    text = f"{number(net.estimate)} [{number(net.low)}, {number(net.high)}]"
-    return text + " unstable" if net.unstable else text
-
-
-def ratio_text(comparison):
-    if comparison is None or comparison.ratio is None:
-        return "–"
-    return f"{comparison.ratio:.2f} [{comparison.low:.2f}, {comparison.high:.2f}]"
-
-
-def verdict_text(comparison):
-    return "–" if comparison is None else comparison.verdict

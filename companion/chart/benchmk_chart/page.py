@@ -8,9 +8,7 @@ by the SVG writer.
 import html
 import re
 
-from .compare import (BELOW, FASTER, SAME, SLOWER, letter, net_text, ratio_text,
-                                   verdict_text)
-from .runs import TESTS, file_name
+from .runs import file_name
 
 CONTEXT = [("host", "host_name"), ("CPU", "cpu_model"), ("compiler", "compiler"),
            ("build type", "build_type"), ("flags", "build_flags"), ("LTO", "lto"),
@@ -21,7 +19,8 @@ table { border-collapse: collapse; margin: 0.5em 0 1.5em; font-size: 0.9em; }
 th, td { border: 1px solid #bbb; padding: 0.2em 0.5em; text-align: left; vertical-align: top; }
 td.number { text-align: right; white-space: nowrap; }
 td.slower { background: #f8d7da; } td.faster { background: #d4edda; }
-td.same { background: #eef; } td.below { background: #eee; color: #555; font-style: italic; }
+td.same { background: #eef; } td.unknown { background: #eee; color: #555; font-style: italic; }
+p.summary { font-weight: bold; margin: 0.2em 0; }
 p.note { max-width: 60em; }
 svg { max-width: 100%; height: auto; }
 """
@@ -32,44 +31,43 @@ def _e(text):
     return html.escape(str(text), quote=True)
 
 
-def _context_table(runs, names):
+def _context_table(report):
     head = "<tr><th>run</th><th>file</th>" + "".join(f"<th>{_e(label)}</th>"
                                                     for label, _ in CONTEXT) + "</tr>"
     rows = []
-    for index, (run, name) in enumerate(zip(runs, names)):
-        cells = [f"<td>{letter(index)}: {_e(name)}</td>", f"<td>{_e(file_name(run.path))}</td>"]
+    for index, run in enumerate(report.runs):
+        cells = [f"<td>{_e(report.run_heading(index))}</td>",
+                 f"<td>{_e(file_name(run.path))}</td>"]
         cells += [f"<td>{_e(run.describe(key) or '–')}</td>" for _, key in CONTEXT]
         rows.append("<tr>" + "".join(cells) + "</tr>")
     return "<table id=\"runs\">" + head + "".join(rows) + "</table>"
 
 
-def _verdict_class(verdict):
-    return {SLOWER: "slower", FASTER: "faster", SAME: "same", BELOW: "below"}.get(verdict, "")
-
-
-def _results_table(runs, compared, titles):
-    head = ["test", "title"] + [f"{letter(i)} (ns)" for i in range(len(runs))]
-    for index in range(1, len(runs)):
-        head += [f"{letter(index)} / A", f"{letter(index)} verdict"]
+def _results_table(report):
+    head = ["test", "title"] + [f"{letter} (ns)" for letter in report.letters]
+    for letter in report.letters[1:]:
+        head += [f"{letter} against A", f"{letter} verdict"]
     rows = ["<tr>" + "".join(f"<th>{_e(cell)}</th>" for cell in head) + "</tr>"]
-    for test in TESTS:
-        if not any(test in run.nets for run in runs):
-            continue
-        cells = [f"<td>{test}</td>", f"<td>{_e(titles.get(test, ''))}</td>"]
-        cells += [f"<td class=\"number\">{_e(net_text(run.nets.get(test)))}</td>" for run in runs]
-        for by_test in compared:
-            comparison = by_test.get(test)
-            verdict = verdict_text(comparison)
-            cells.append(f"<td class=\"number\">{_e(ratio_text(comparison))}</td>")
-            cells.append(f"<td class=\"verdict {_verdict_class(verdict)}\">{_e(verdict)}</td>")
-        rows.append(f"<tr id=\"{test}\">" + "".join(cells) + "</tr>")
+    for row in report.rows:
+        cells = [f"<td>{_e(row.test)}</td>", f"<td>{_e(row.title)}</td>"]
+        cells += [f"<td class=\"number\">{_e(text)}</td>" for text in row.net_texts]
+        for change, verdict, text in zip(row.change_texts, row.verdicts, row.verdict_texts):
+            cells.append(f"<td class=\"number\">{_e(change)}</td>")
+            cells.append(f"<td class=\"verdict {_e(verdict)}\">{_e(text)}</td>")
+        rows.append(f"<tr id=\"{_e(row.test)}\">" + "".join(cells) + "</tr>")
     return "<table id=\"results\">" + "".join(rows) + "</table>"
 
 
-def page(runs, names, compared, titles, svg, limits):
+def _rule_note(report):
+    rules = report.runs[0].rules
+    return (f" The threshold is the larger of {rules.noise_margin * 100:g} % of A's net and "
+            f"{rules.threshold_ns:g} ns (the rules of run A).")
+
+
+def page(report, svg):
     """The page as UTF-8 bytes; svg is the chart as matplotlib wrote it."""
     chart = _PROLOGUE.sub("", svg.decode("utf-8"), count=1)
-    noise = (f"{limits['noise'] * 100:g} % or {limits['noise_ns']:g} ns, whichever is larger")
+    confidence = report.runs[0].rules.confidence
     parts = [
         "<!DOCTYPE html>",
         "<html lang=\"en\"><head><meta charset=\"utf-8\">",
@@ -78,17 +76,21 @@ def page(runs, names, compared, titles, svg, limits):
         "<title>benchmk-ns runs compared</title>",
         f"<style>{STYLE}</style></head><body>",
         "<h1>benchmk-ns runs compared</h1>",
+        "<div id=\"summary\">" + "".join(f"<p class=\"summary\">{_e(line)}</p>"
+                                          for line in report.summary) + "</div>",
+        "".join(f"<p class=\"note\">{_e(note)}</p>" for note in report.notes),
         "<h2>Runs</h2>",
-        _context_table(runs, names),
+        _context_table(report),
         "<h2>Net time per iteration</h2>",
         "<p class=\"note\">Each figure is a test's net time per iteration in ns, lower is "
-        "faster, with its 95 % interval in brackets. Each run after the first is compared "
-        "with run A: its ratio to A with the ratio's interval, and a verdict. "
-        "<b>slower</b> or <b>faster</b>: the whole interval of the ratio lies beyond the noise "
-        f"of two runs ({_e(noise)}); <b>same</b>: it does not; <b>below resolution</b>: a net "
-        f"is below {limits['resolution']:g} ns or its interval reaches zero, so a ratio would "
-        "mean nothing.</p>",
-        _results_table(runs, compared, titles),
+        f"faster, with its {confidence * 100:g} % interval in brackets. Each run after the "
+        "first is compared with run A: its ratio to A, or where A's net is too close to zero "
+        "for a ratio its difference in ns, with the interval, and a verdict. "
+        "<b>slower</b> or <b>faster</b>: the interval lies on that side and the change is "
+        "beyond the threshold; <b>unknown</b>: a figure is missing, or the interval reaches "
+        "beyond the threshold on both sides; <b>same</b>: otherwise."
+        f"{_e(_rule_note(report))}</p>",
+        _results_table(report),
         "<h2>Chart</h2>",
         f"<div id=\"chart\">{chart}</div>",
         "</body></html>",

@@ -1,8 +1,5 @@
-"""The Markdown table of runs on standard output: nets with intervals, ratios, verdicts."""
+"""The Markdown table of a report: its summary lines, then one row per test."""
 import re
-
-from .compare import letter, net_text, ratio_text, verdict_text
-from .runs import TESTS
 
 # Characters that would make text from a file into Markdown (a cell's end,
 # emphasis, a link, HTML, an entity): each is escaped with a backslash.
@@ -13,21 +10,21 @@ def escape(text):
     return _MARKDOWN.sub(r"\\\1", text)
 
 
-def markdown(runs, names, compared, titles):
-    """One row per test: each run's net (ns) with its interval, then for each run
-    after the first its ratio to the first with its interval and its verdict."""
+def markdown(report):
+    """The summary lines, a blank line, and the table: each run's net (ns) with its
+    interval, then for each run after the first its change and verdict."""
+    count = len(report.runs)
     header = ["test", "title"]
-    header += [f"{letter(i)}: {escape(name)} (ns)" for i, name in enumerate(names)]
-    for index in range(1, len(runs)):
-        header += [f"{letter(index)} / A", f"{letter(index)} verdict"]
-    lines = ["| " + " | ".join(header) + " |",
-             "|---|---|" + "---:|" * len(runs) + "---:|---|" * (len(runs) - 1)]
-    for test in TESTS:
-        if not any(test in run.nets for run in runs):
-            continue
-        cells = [test, escape(titles.get(test, ""))]
-        cells += [net_text(run.nets.get(test)) for run in runs]
-        for by_test in compared:
-            cells += [ratio_text(by_test.get(test)), verdict_text(by_test.get(test))]
+    header += [f"{escape(report.run_heading(i))} (ns)" for i in range(count)]
+    for index in range(1, count):
+        letter = report.letters[index]
+        header += [f"{letter} against A", f"{letter} verdict"]
+    lines = list(report.summary) + [""]
+    lines += ["| " + " | ".join(header) + " |",
+              "|---|---|" + "---:|" * count + "---:|---|" * (count - 1)]
+    for row in report.rows:
+        cells = [row.test, escape(row.title)] + row.net_texts
+        for change, verdict in zip(row.change_texts, row.verdict_texts):
+            cells += [change, verdict]
         lines.append("| " + " | ".join(cells) + " |")
     return "\n".join(lines) + "\n"
