@@ -1,11 +1,29 @@
-"""Runs of benchmk-ns as the chart reads them, made to order for its tests.
+"""Runs of benchmk-ns as the chart reads them, made to order, and ways to run the chart.
 
 A run is written as benchmk-ns writes it (Google Benchmark's JSON): a
-context, and for each test a TestNN/net result with its estimate, interval,
-samples and unstable flag, its time the same estimate, and the test's title.
+context with the rules it was measured by, and for each test a
+TestNN/net result with its estimate, interval, samples, rounds and unstable
+flag, its time the same estimate, and the test's title.
+
+The chart's launcher is BENCHMK_CHART from the environment, else the one of
+this source tree; benchmk-ns is BENCHMK_NS (the tests that need it skip
+without it). The package itself is importable once this module is.
 """
 import json
 import os
+import re
+import subprocess
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.normpath(os.path.join(HERE, os.pardir, os.pardir))
+PACKAGE_PLACE = os.path.join(SOURCE, "companion", "chart")
+SCRIPT = os.environ.get("BENCHMK_CHART") or os.path.join(PACKAGE_PLACE, "benchmk-chart")
+RUNS = os.path.join(HERE, "runs")
+if PACKAGE_PLACE not in sys.path:
+    sys.path.insert(0, PACKAGE_PLACE)
+sys.dont_write_bytecode = True
 
 TESTS = [f"Test{number:02d}" for number in range(1, 14)]
 TITLES = {
@@ -16,11 +34,16 @@ TITLES = {
     "Test09": "Transform x(4) from space to zero", "Test10": "Inspect x(20000) tallying all char",
     "Test11": "Kombiniert: Schleife", "Test12": "Potenzierung", "Test13": "Stringoperationen",
 }
-CONTEXT = {"date": "2027-01-03T00:30:00+00:00", "host_name": "vm", "executable": "benchmk-ns",
-           "num_cpus": 4, "mhz_per_cpu": 2600, "cpu_scaling_enabled": False,
-           "library_build_type": "release", "benchmk_version": "1.0",
-           "build_flags": "-O3 -DNDEBUG", "build_type": "Release", "compiler": "GNU 12.2.0",
-           "cpu_model": "AMD EPYC", "lto": "yes", "cpus_allowed": "3"}
+# The rules as benchmk-ns writes them into a run's context.
+RULES = {"rule_confidence": "0.95", "rule_interval": "median order statistics",
+         "rule_tolerance_relative": "0.1", "rule_tolerance_ns": "0.3",
+         "rule_fewest_rounds": "6", "rule_noise_margin": "0.03", "rule_threshold_ns": "0.05"}
+CONTEXT = dict({"date": "2027-01-03T00:30:00+00:00", "host_name": "vm",
+                "executable": "benchmk-ns", "num_cpus": 4, "mhz_per_cpu": 2600,
+                "cpu_scaling_enabled": False, "library_build_type": "release",
+                "benchmk_version": "1.0", "build_flags": "-O3 -DNDEBUG", "build_type": "Release",
+                "compiler": "GNU 12.2.0", "cpu_model": "AMD EPYC", "lto": "yes",
+                "cpus_allowed": "3"}, **RULES)
 # Nets (estimate, low, high) in ns of a typical run: seven tests near zero.
 NETS = {"Test01": (0.01, -0.02, 0.04), "Test02": (0.02, -0.01, 0.05), "Test03": (0.03, 0.0, 0.06),
         "Test04": (0.35, 0.30, 0.40), "Test05": (-0.02, -0.05, 0.01), "Test06": (0.29, 0.25, 0.33),
@@ -35,7 +58,7 @@ def net_result(test, net, samples=41, unstable=0, **extra):
               "run_type": "iteration", "repetitions": 1, "repetition_index": 0, "threads": 1,
               "iterations": 1, "real_time": estimate, "cpu_time": estimate, "time_unit": "ns",
               "net_ns": estimate, "net_low_ns": low, "net_high_ns": high,
-              "samples": samples, "unstable": unstable, "label": TITLES[test]}
+              "samples": samples, "rounds": 1, "unstable": unstable, "label": TITLES[test]}
     result.update(extra)
     return result
 
@@ -45,6 +68,13 @@ def run(nets=None, context=None, **extra):
     nets = NETS if nets is None else nets
     return {"context": dict(CONTEXT, **(context or {})),
             "benchmarks": [net_result(test, net, **extra) for test, net in nets.items()]}
+
+
+def repeated(test, nets, **extra):
+    """A run of one test in repetitions, one (estimate, low, high) each."""
+    return {"context": dict(CONTEXT), "benchmarks": [
+        net_result(test, net, repetition_index=index, repetitions=len(nets), **extra)
+        for index, net in enumerate(nets)]}
 
 
 def scaled(output, factor):
@@ -64,36 +94,45 @@ def write(directory, name, output):
     return path
 
 
-def chart_python(script):
+def chart_python(script=SCRIPT):
     """The interpreter the chart script names in its first line."""
     with open(script) as file:
         return file.readline()[2:].strip()
 
 
-def has_matplotlib(script):
-    import subprocess
-    return subprocess.run([chart_python(script), "-c", "import matplotlib"],
-                          capture_output=True).returncode == 0
-
-
-def without_matplotlib(script):
+def without_matplotlib(script=SCRIPT):
     """Why the chart cannot be tested (its Python has no matplotlib), or None."""
-    if has_matplotlib(script):
+    found = subprocess.run([chart_python(script), "-c", "import matplotlib"],
+                           capture_output=True).returncode == 0
+    if found:
         return None
     return (f"{chart_python(script)} has no matplotlib (Debian's python3-matplotlib): "
             "the chart is not tested")
 
 
-def chart(script, *arguments, **options):
+def needs_matplotlib(case):
+    """Skips a TestCase class when the chart's Python has no matplotlib, saying why."""
+    reason = without_matplotlib()
+    return unittest.skip(reason)(case) if reason else case
+
+
+def in_process_matplotlib():
+    """Why this Python cannot draw the chart itself, or None."""
+    try:
+        import matplotlib  # noqa: F401
+    except ImportError:
+        return f"{sys.executable} has no matplotlib: the chart is not drawn in-process"
+    return None
+
+
+def chart(*arguments, script=SCRIPT, **options):
     """benchmk-chart run as a user runs it (its own first line), its output as text."""
-    import subprocess
-    return subprocess.run([script, *arguments], capture_output=True, text=True, timeout=120,
+    return subprocess.run([script, *arguments], capture_output=True, text=True, timeout=300,
                           **options)
 
 
 def table_rows(text):
     """The cells of each Markdown table line; a backslash-escaped | stays inside its cell."""
-    import re
     rows = []
     for line in text.splitlines():
         if line.startswith("|"):
@@ -102,29 +141,22 @@ def table_rows(text):
     return rows
 
 
+def summary_lines(text):
+    """The lines above the table."""
+    return text.split("\n\n", 1)[0].splitlines()
+
+
 def verdicts(text):
-    """Each test's verdicts (one per run after the first) from the Markdown table."""
+    """Each test's verdict texts (one per run after the first) from the Markdown table."""
     rows = table_rows(text)
     if not rows:
         return {}
-    header = rows[0]
-    columns = [i for i, name in enumerate(header) if name.endswith(" verdict")]
+    columns = [i for i, name in enumerate(rows[0]) if name.endswith(" verdict")]
     return {row[0]: [row[i] for i in columns] for row in rows[2:]}
 
 
-class Checks:
-    """Failed checks, printed at the end; the status is 1 if any failed."""
-
-    def __init__(self):
-        self.failures = []
-
-    def __call__(self, condition, message):
-        if not condition:
-            self.failures.append(message)
-        return condition
-
-    def end(self):
-        for failure in self.failures:
-            print("FAIL:", failure)
-        print(f"{'failed' if self.failures else 'passed'}: {len(self.failures)} failed checks")
-        return 1 if self.failures else 0
+def verdict_words(text):
+    """Each test's verdicts as words: slower, faster, same, unknown."""
+    words = ("slower", "faster", "same", "unknown")
+    return {test: [next(word for word in words if word in cell) for cell in cells]
+            for test, cells in verdicts(text).items()}
