@@ -109,13 +109,13 @@ def beyond(compared, titles, ratio):
     lines = []
     for index, by_test in enumerate(compared, start=1):
         for test, comparison in by_test.items():
-            title = f" {titles[test]}" if test in titles else ""
+            title = f" ({titles[test]})" if test in titles else ""
+            named = f"{test} {letter(index)}{title}"
             if comparison.verdict == UNKNOWN:
-                lines.append(f"{test}{title}: {letter(index)} against A is unknown, which "
-                             f"no gate passes")
+                lines.append(f"{named} against A is unknown, which no gate passes")
             elif (comparison.verdict == SLOWER
                   and comparison.other.estimate > ratio * comparison.first.estimate):
-                lines.append(f"{test}{title}: {letter(index)} is {comparison.other.estimate:.2f} "
-                             f"ns against {comparison.first.estimate:.2f} ns, slower beyond "
-                             f"{ratio:g} times A")
+                lines.append(f"{named} is {comparison.other.estimate:.2f} ns against A's "
+                             f"{comparison.first.estimate:.2f} ns: slower beyond {ratio:g} "
+                             "times A")
     return lines
