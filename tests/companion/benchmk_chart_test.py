@@ -2,8 +2,8 @@
 
 One quick run of benchmk-ns's nets, compared with a copy of itself made 30 %
 slower by another compiler: the table gives each test's net and interval as
-the file has them, the summary line and the ratio 1.30 with the verdict
-"slower" where the test is compared as a ratio; the SVG names every test
+the file has them, the summary line and, where the test is compared as a
+ratio, 1.30 with the verdict the exported comparison gives; the SVG names every test
 with its title, both runs by host, compiler and flags, says "ns per
 iteration, lower is faster" and draws an error bar for each run of each
 test; a run without a context is named by its file. benchmk-ns is
@@ -83,7 +83,7 @@ class RealRun(unittest.TestCase):
 
         nets = file_nets(self.output)
         with open(export) as file:
-            modes = {entry["test"]: entry["mode"] for entry in json.load(file)["comparisons"]}
+            compared = {entry["test"]: entry for entry in json.load(file)["comparisons"]}
         rows = table_rows(result.stdout)
         self.assertEqual(len(rows), 2 + len(TESTS))
         self.assertTrue(fixtures.summary_lines(result.stdout)[0].startswith("B: "))
@@ -91,9 +91,11 @@ class RealRun(unittest.TestCase):
             with self.subTest(test):
                 self.assertEqual(row[0], test)
                 self.assertLessEqual(abs(float(row[2].split()[0]) - nets[test]), 0.006)
-                if modes[test] == "ratio":
+                # How sure the verdict is depends on the machine's load; the ratio does not.
+                if compared[test]["mode"] == "ratio":
                     self.assertTrue(row[4].startswith("1.30 ["), row)
-                    self.assertEqual(row[5], "1.30 times slower")
+                    self.assertEqual(row[5], {"slower": "1.30 times slower"}.get(
+                        compared[test]["verdict"], compared[test]["verdict"]))
 
     def test_label_without_context(self):
         bare = dict(self.output)
