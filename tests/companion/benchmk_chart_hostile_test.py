@@ -8,6 +8,7 @@ leaves every output as it was (absent, or its old content).
 """
 import json
 import os
+import re
 import resource
 import stat
 import subprocess
@@ -103,6 +104,24 @@ class Texts(Hostile):
                 self.assertNotRegex(result.stdout, "[\x00-\x08\x0b-\x1f\x7f-\x9f]")
                 texts = "".join(ElementTree.parse(self.svg).getroot().itertext())
                 self.assertIn(f"A: {shown}", texts)
+
+    def test_readable_at_900_pixels(self):
+        """Shown 900 pixels wide, no text of the chart is smaller than 9 pixels: its
+        tick labels, legend and notes included; the PNG is that wide."""
+        runs = [self.write_run("a.json"), self.write_run("b.json", fixtures.scaled(
+            fixtures.run(), 1.2))]
+        result = chart(*runs, "-o", self.svg)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        root = ElementTree.parse(self.svg).getroot()
+        width = float(root.get("viewBox").split()[2])
+        sizes = [float(match) for match in re.findall(r"font: (?:\d+ )?([\d.]+)px",
+                                                      open(self.svg).read())]
+        self.assertGreater(len(sizes), 100)
+        self.assertGreaterEqual(min(sizes) * 900 / width, 9)
+        png = self.path("c.png")
+        self.assertEqual(chart(*runs, "-o", png).returncode, 0)
+        with open(png, "rb") as file:
+            self.assertEqual(int.from_bytes(file.read(24)[16:20], "big"), 900)
 
     def test_help_says_95_percent(self):
         result = chart("--help")

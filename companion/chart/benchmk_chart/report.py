@@ -29,7 +29,7 @@ names an input.
 """
 import math
 
-from .compare import DIFFERENCE, FASTER, RATIO, SAME, SLOWER, UNKNOWN
+from .compare import FASTER, RATIO, SAME, SLOWER, UNKNOWN
 from .runs import TESTS, labels, letter
 
 NO_FIGURE = "–"
