@@ -32,7 +32,7 @@ class Rules:
 
 def rules_of(context):
     """The Rules of a run's context; NotARun with one line when one is missing or wrong."""
-    from .runs import NotARun, clean
+    from .runs import NotARun, shown
     if not any(isinstance(key, str) and key.startswith("rule_") for key in context):
         raise NotARun("its context names no rules (rule_confidence ...): it was made by an "
                       "older benchmk-ns; run it again with this one")
@@ -48,9 +48,9 @@ def rules_of(context):
         inside = lowest <= value <= highest if closed else lowest < value < highest
         if not (math.isfinite(value) and inside):
             raise NotARun(f"its rule {key} is not a number from {lowest:g} to {highest:g}: "
-                          f"{clean(text)[:40]!r}")
+                          f"{shown(text)}")
         fields[field] = value
     fields["fewest_rounds"] = int(fields["fewest_rounds"])
     interval = context.get("rule_interval")
-    fields["interval"] = clean(interval) if isinstance(interval, str) else ""
+    fields["interval"] = interval if isinstance(interval, str) else ""
     return Rules(**fields)
