@@ -58,7 +58,7 @@ def render(report, image_format):
         figure = Figure(figsize=(WIDTH, height))
         top = 1 - (HEAD + legend * squeeze) / height
         bottom = 0.5 / height
-        figure.subplots_adjust(left=0.03, right=0.58, top=top, bottom=bottom,
+        figure.subplots_adjust(left=0.03, right=0.55, top=top, bottom=bottom,
                                hspace=PANEL / (ROW * count + 0.01) * 0.9)
         axes_list = figure.subplots(max(1, len(rows)), 1, squeeze=False)[:, 0]
         for row, axes in zip(rows, axes_list):
@@ -101,8 +101,7 @@ def _panel(axes, row, report):
                       fmt=MARKERS[index % len(MARKERS)], color=colour, capsize=3,
                       markersize=5, markerfacecolor="white" if net.unstable else colour)
         bounds += [net.low, net.high]
-        note += f"{row.net_texts[index].split(' [')[0]} ns" + (" unstable" if net.unstable
-                                                              else "")
+        note += row.net_texts[index].replace("]", "] ns", 1)
         if index > 0:
             verdict = row.verdicts[index - 1]
             change = row.change_texts[index - 1]
