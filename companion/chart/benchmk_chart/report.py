@@ -149,11 +149,21 @@ def render_outputs(runs, comparisons, options, notes=()):
     """The table on standard output and every file options name; see the module's text."""
     from .outputs import write_all
     report = Report(runs, comparisons, notes)
+    drawn = {}  # an SVG for both the chart and the page is drawn once
+
+    def chart_of(image_format, what):
+        if image_format not in drawn:
+            drawn[image_format] = _drawn(report, image_format, what)
+        return drawn[image_format]
+
     files = []
     if getattr(options, "output", None) is not None:
-        files.append((options.output, lambda: _chart(report, options.output)))
+        from .outputs import chart_format
+        files.append((options.output,
+                      lambda: chart_of(chart_format(options.output), options.output)))
     if getattr(options, "html", None) is not None:
-        files.append((options.html, lambda: _page(report)))
+        from .page import page
+        files.append((options.html, lambda: page(report, chart_of("svg", "the page's chart"))))
     if getattr(options, "export_json", None) is not None:
         from .export import as_json
         files.append((options.export_json, lambda: as_json(report)))
@@ -163,16 +173,6 @@ def render_outputs(runs, comparisons, options, notes=()):
     from .table import markdown
     write_all(markdown(report), files)
     return report
-
-
-def _chart(report, path):
-    from .outputs import chart_format
-    return _drawn(report, chart_format(path), path)
-
-
-def _page(report):
-    from .page import page
-    return page(report, _drawn(report, "svg", "the page's chart"))
 
 
 def _drawn(report, image_format, what):
