@@ -1,24 +1,17 @@
 # The layers of src/ as libraries, one per layer and variant.
 #
-# BENCHMK_LAYERS lists the layers from the bottom up, each a folder of src/;
-# the layer's name is its folder's with "_" for "/" (console/run is the layer
-# console_run). It is the one list of them: src/CMakeLists.txt adds the
+# BENCHMK_LAYERS, below, is the one list of the layers, from the bottom up,
+# each a folder of src/; a layer is named after its folder, "_" for "/"
+# (console/run is the layer console_run). src/CMakeLists.txt adds the
 # folders in its order (benchmk_add_layers()), a variant's TOP names one of
-# them, and the layout test include_graph takes the layers and what each uses
-# from here (benchmk_layer_uses()). The program, built from the files
-# directly in src/ (benchmk_program()), stands on top of them as main.
-set(BENCHMK_LAYERS
-  platform
-  console/run
-  console/output
-  fields
-  operations
-  driver)
+# them, and the layout test include_graph takes the layers and what each
+# uses from the build (benchmk_layer_uses()). The program, from the files
+# directly in src/ (benchmk_program()), stands on them as the top, main.
 #
 # Each folder's CMakeLists.txt builds its layer with benchmk_layer(), its
-# sources listed, and names in DEPS every layer its own files include (the
-# layout test holds the two to each other). A layer may name only layers
-# before it in the list, so that the layers can form no loop.
+# sources listed, and names in DEPS each layer whose headers its own files
+# include, directly (the layout test holds the two to each other). A layer
+# may name only layers before it in the list, so the layers form no loop.
 #
 # A variant is one way of compiling the layers, declared with
 # benchmk_variant() before src/ is added. Its settings sit on an interface
@@ -33,6 +26,13 @@ set(BENCHMK_LAYERS
 # benchmk_LAYER. The program's variant is built whole; the layers of any
 # other variant are built when a program of the tests or a fuzz target links
 # them.
+set(BENCHMK_LAYERS
+  platform
+  console/run
+  console/output
+  fields
+  operations
+  driver)
 
 # The name of the layer in FOLDER (below src/).
 function(benchmk_layer_name folder out)
@@ -45,7 +45,8 @@ endfunction()
 #                    build type: for the tests, the oracle and the fuzz targets;
 #   PORTABLE_INT128  the portable 128-bit integers (fields/portable_int128.h),
 #                    though the compiler has its own;
-#   TOP              the highest layer built in this variant (default: all);
+#   TOP              the last layer of BENCHMK_LAYERS the variant has (default:
+#                    all); of those, it builds the ones something links;
 #   COMPILE_OPTIONS  further options for the layers and what links them.
 function(benchmk_variant name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "CHECKED;PORTABLE_INT128" "TOP" "COMPILE_OPTIONS")
@@ -89,7 +90,7 @@ function(benchmk_add_layers)
     benchmk_layer_name(${folder} layer)
     get_property(added GLOBAL PROPERTY BENCHMK_LAYER_${layer}_FOLDER SET)
     if(NOT added)
-      message(FATAL_ERROR "src/${folder}/CMakeLists.txt builds no layer: it calls benchmk_layer(${layer} ...)")
+      message(FATAL_ERROR "src/${folder}/CMakeLists.txt builds no layer (benchmk_layer(${layer} ...))")
     endif()
   endforeach()
 endfunction()

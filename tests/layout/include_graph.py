@@ -88,7 +88,7 @@ def main():
         print(f"{name(source)}: {', '.join(map(name, included)) or '-'}")
         for folder in used:
             if folder not in edges.get(source, ()):
-                problems.append(f"{name(source)} names {name(folder)} in its DEPS "
+                problems.append(f"{name(source)} names the layer of {folder}/ in its DEPS "
                                 f"but includes none of its headers")
     for problem in problems:
         print(problem)
