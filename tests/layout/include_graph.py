@@ -53,11 +53,15 @@ def name(folder):
 
 
 def main():
-    if len(sys.argv) < 3:
-        print("usage: include_graph.py SRC_DIR FOLDER=[USED[,USED...]]...", file=sys.stderr)
+    try:
+        if len(sys.argv) < 3:
+            raise ValueError("no layers")
+        layers = parse_layers(sys.argv[2:])
+    except ValueError as error:
+        print(f"{error}\nusage: include_graph.py SRC_DIR FOLDER=[USED[,USED...]]...",
+              file=sys.stderr)
         return 2
     src = sys.argv[1]
-    layers = parse_layers(sys.argv[2:])
     edges, problems = {}, []
     for root, folders, files in os.walk(src):
         folders.sort()
