@@ -14,6 +14,9 @@ files against the declarations, both ways:
 - a layer names only layers that one of its files includes, so that no
   layer links, and may come to call, more than it uses.
 
+An include names the header beside the including file where there is one,
+as the compiler looks there first, and otherwise a path below src/.
+
 Prints the graph of the includes and exits 1 on any file or declaration
 that breaks them.
 
@@ -48,6 +51,13 @@ def layer_of(path, layers):
     return None
 
 
+def included_path(src, path, included):
+    """Where an include of the file PATH finds its header, below src/: beside
+    the file first, as the compiler looks, then from src/."""
+    beside = os.path.normpath(os.path.join(os.path.dirname(path), included)).replace(os.sep, "/")
+    return beside if os.path.isfile(os.path.join(src, beside)) else included
+
+
 def name(folder):
     return "main" if folder == "." else folder
 
@@ -78,7 +88,7 @@ def main():
                     match = INCLUDE.match(line)
                     if not match:
                         continue
-                    target = layer_of(match.group(1), layers)
+                    target = layer_of(included_path(src, path, match.group(1)), layers)
                     if target is None or target == source:
                         continue
                     edges.setdefault(source, set()).add(target)

@@ -41,6 +41,11 @@ INCLUDE_CASES = [
      "includes pair/high/high.h, of pair/high, which pair/low does not name"),
     ("a layer named but not included", {}, LAYERS[:3] + ["top=base,pair/high", ".=top"],
      "top names the layer of base/ in its DEPS but includes none of its headers"),
+    ("nothing, with headers found beside the file",
+     {"pair/high/high.cpp": '#include "high.h"\n#include "../low/low.h"\n'}, LAYERS, None),
+    ("a header above found from beside the file",
+     {"pair/low/low.h": '#include "../high/high.h"\n#include "base/base.h"\n'}, LAYERS,
+     "includes ../high/high.h, of pair/high, which pair/low does not name"),
     ("a file in no layer", {"pair/shared.h": ""}, LAYERS, "pair/shared.h: in no layer"),
     ("the program's files with no layer declared", {}, LAYERS[:-1], "main.cpp: in no layer"),
 ]
