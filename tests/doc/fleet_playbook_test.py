@@ -17,19 +17,11 @@ import subprocess
 import sys
 import tempfile
 
+import fleet_stand_ins
 from guide_blocks import block_holding
 
 SKIPPED = 77
 REFUSAL = "the inventory has no hosts in the group benchmk"
-# Writes what it was asked and where it ran into its --benchmark_out file.
-STAND_IN = """#!/bin/sh
-for argument; do
-  case $argument in --benchmark_out=*) out=${argument#--benchmark_out=} ;; esac
-done
-printf '{"arguments": "%s", "cpus": "%s"}\\n' "$*" "$(taskset -pc $$ | sed 's/.*: //')" >"$out"
-"""
-
-
 def play(folder, inventory):
     """Runs the playbook against the inventory text: status and output."""
     with open(os.path.join(folder, "inventory"), "w", encoding="utf-8") as file:
@@ -55,10 +47,7 @@ def main():
         playbook = playbook.replace("/tmp/benchmk-ns.json", os.path.join(folder, "benchmk-ns.json"))
         with open(os.path.join(folder, "benchmk-ns.yml"), "w", encoding="utf-8") as file:
             file.write(playbook)
-        stand_in = os.path.join(folder, "benchmk-ns")
-        with open(stand_in, "w", encoding="utf-8") as file:
-            file.write(STAND_IN)
-        os.chmod(stand_in, 0o755)
+        fleet_stand_ins.install(folder, "benchmk-ns", fleet_stand_ins.BENCHMK_NS)
         runs = os.path.join(folder, "runs")
         for name, inventory in [("no group", f"[others]\nalpha {local}\n"),
                                 ("an empty group", f"[benchmk]\n\n[others]\nalpha {local}\n"),
