@@ -5,7 +5,8 @@ The playbook, taken from the guide, runs against inventories whose group
 `benchmk` is missing or empty: it must fail, say why, and run nothing. With
 one host in the group (this machine, over Ansible's local connection) it must
 run a stand-in benchmk-ns pinned to the last CPU this process may use and
-fetch its file as runs/HOST.json. Exits 77 (skipped) without ansible-playbook
+fetch its file as runs/HOST.json; started again, with that runs/ there, it
+must fail before any host runs. Exits 77 (skipped) without ansible-playbook
 or taskset.
 
 usage: fleet_playbook_test.py FLEET_GUIDE.md
@@ -66,6 +67,13 @@ def main():
                 "arguments", ""):
             failures.append(f"one host: status {status}, fetched {fetched}, not a run of the nets "
                             f"on CPU {last_cpu}\n{output}")
+        # Started again, with runs/ from the first: it must stop before any host runs.
+        status, output = play(folder, f"[benchmk]\nalpha {local}\n")
+        with open(os.path.join(runs, "alpha.json"), encoding="utf-8") as file:
+            again = json.load(file)
+        if status == 0 or again != fetched:
+            failures.append(f"started again with runs/ there: status {status}, runs/alpha.json now {again}"
+                            f"\n{output}")
     print("\n".join(failures) or "refused without hosts; one host run pinned and fetched")
     return 1 if failures else 0
 
