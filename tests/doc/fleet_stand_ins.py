@@ -11,7 +11,8 @@ out=/dev/stdout
 for argument; do
   case $argument in --benchmark_out=*) out=${argument#--benchmark_out=} ;; esac
 done
-printf '{"arguments": "%s", "cpus": "%s", "process": %s}\\n' "$*" "$(taskset -pc $$ | sed 's/.*: //')" $$ >"$out"
+printf '{"arguments": "%s", "cpus": "%s", "process": %s}\\n' \\
+  "$*" "$(taskset -pc $$ | sed 's/.*: //')" $$ >"$out"
 """
 
 # ssh -n -o BatchMode=yes HOST COMMAND: the host "unreachable" cannot be
