@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """The checks reach what the tests run, and stay out of the program.
 
-Reads the build's compile_commands.json. Every file of tests/ and fuzz/, and
-every file of src/ compiled for a variant of the layers other than the
-program's (cmake/Layers.cmake), must be compiled with the precondition
-checks on: NDEBUG not defined, or undefined again after it. The program's
-own layers and main are compiled as the build type says, with no -UNDEBUG,
-so that a Release program holds no assert.
+Reads the build's compile_commands.json. Every command line compiled in a
+variant of the layers (cmake/Layers.cmake) names it, -DBENCHMK_VARIANT=NAME,
+whatever the generator and wherever it puts the objects. Every file of src/,
+tests/ and fuzz/ must be compiled in exactly one variant; those of tests/ and
+fuzz/ not in the program's. Every file compiled in a variant other than the
+program's must have the precondition checks on: NDEBUG not defined, or
+undefined again after it. The program's variant, which the program, its
+layers and the benchmarks are compiled in, is compiled as the build type
+says, with no -UNDEBUG, so that a Release program holds no assert.
 
 usage: checked_compiles.py BUILD_DIR SOURCE_DIR
 
@@ -15,12 +18,15 @@ generator other than the Makefiles and Ninja).
 """
 import json
 import os
-import re
 import shlex
 import sys
 
-# The object's target, from its path: .../CMakeFiles/TARGET.dir/...
-TARGET = re.compile(r"(?:^|/)CMakeFiles/([^/]+)\.dir/")
+PROGRAM = "program"
+MARKER = "-DBENCHMK_VARIANT="
+# The folders whose every file is compiled in a variant, and those of them
+# that hold the tests.
+OURS = ("src", "tests", "fuzz")
+TESTS = ("tests", "fuzz")
 
 
 def checks_on(arguments):
@@ -34,6 +40,25 @@ def checks_on(arguments):
     return state
 
 
+def variants_of(arguments):
+    """The variants a command line names."""
+    return [argument[len(MARKER):] for argument in arguments if argument.startswith(MARKER)]
+
+
+def problem_of(folder, arguments, variants):
+    """What is wrong with the command line of a file of the folder, or None."""
+    if len(variants) != 1:
+        return f"compiled in {len(variants)} variants ({', '.join(variants) or 'none'}), not one"
+    if variants[0] == PROGRAM:
+        if folder in TESTS:
+            return "a test compiled in the program's variant"
+        if "-UNDEBUG" in arguments:
+            return "the program's variant compiled with -UNDEBUG"
+    elif not checks_on(arguments):
+        return f"compiled in the variant {variants[0]} with the checks off"
+    return None
+
+
 def main():
     if len(sys.argv) != 3:
         print("usage: checked_compiles.py BUILD_DIR SOURCE_DIR", file=sys.stderr)
@@ -45,35 +70,28 @@ def main():
         return 77
     with open(database) as text:
         entries = json.load(text)
-    src_build = os.path.join(build, "src")
-    problems, counts = [], {"checked": 0, "program": 0}
+    problems, counts = [], {}
     for entry in entries:
         arguments = entry.get("arguments") or shlex.split(entry["command"])
         file = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
         relative = os.path.relpath(file, source)
-        if relative.startswith(("tests" + os.sep, "fuzz" + os.sep)):
-            wanted = "checked"
-        elif relative.startswith("src" + os.sep):
-            output = arguments[arguments.index("-o") + 1] if "-o" in arguments else ""
-            target = TARGET.search(output.replace(os.sep, "/"))
-            # The program's layer of a folder of src/ is named after the folder.
-            folder = os.path.relpath(os.path.realpath(entry["directory"]), src_build)
-            program_target = "benchmk" + "".join(
-                "_" + part for part in folder.replace(os.sep, "/").split("/") if part != ".")
-            wanted = "program" if target and target.group(1) == program_target else "checked"
-        else:
+        if relative.startswith(os.pardir):
             continue
-        counts[wanted] += 1
-        if wanted == "checked" and not checks_on(arguments):
-            problems.append(f"{relative} ({entry['directory']}): compiled with the checks off")
-        elif wanted == "program" and "-UNDEBUG" in arguments:
-            problems.append(f"{relative} ({entry['directory']}): the program compiled with -UNDEBUG")
-    print(f"{counts['checked']} files compiled with the checks on, "
-          f"{counts['program']} of the program as the build type says")
+        folder = relative.split(os.sep)[0]
+        variants = variants_of(arguments)
+        if folder not in OURS and not variants:
+            continue
+        for variant in variants:
+            counts[variant] = counts.get(variant, 0) + 1
+        problem = problem_of(folder, arguments, variants)
+        if problem:
+            problems.append(f"{relative}: {problem}")
+    print(", ".join(f"{count} files compiled in the variant {variant}"
+                    for variant, count in sorted(counts.items())))
     for problem in problems:
         print(problem)
-    if not counts["checked"] or not counts["program"]:
-        print("no files of the tests or of the program found")
+    if PROGRAM not in counts or len(counts) < 2:
+        print("no files of the program's variant, or of none other")
         return 1
     return 1 if problems else 0
 
