@@ -215,6 +215,14 @@ class Values(Hostile):
                 self.assertLess(len(last), 200)
                 self.assertFalse(os.path.exists(self.svg))
 
+    def test_options_whose_numbers_are_rules_now(self):
+        run = self.write_run("run.json")
+        for option in ("--noise", "--resolution"):
+            with self.subTest(option):
+                result = chart(run, option, "0.1", "-o", self.svg)
+                self.assert_one_line(result, [option, "rule_noise_margin"], status=2)
+                self.assertFalse(os.path.exists(self.svg))
+
     def test_wrong_ratios(self):
         run = self.write_run("run.json")
         for wrong in ("0", "-1", "abc", "inf", "nan"):

@@ -68,11 +68,20 @@ def _parser():
                              "slower), or unknown")
     parser.add_argument("--log", action="store_true",
                         help="accepted for older scripts; every test has its own scale")
+    # Options of older versions whose numbers are now the runs' own rules.
+    for option in ("--noise", "--resolution"):
+        parser.add_argument(option, help=argparse.SUPPRESS)
     return parser
 
 
 def options_of(arguments):
+    """The options; a Refusal (status 2) for an option whose number is now a rule."""
     options = _parser().parse_args(arguments)
+    for option, value in (("--noise", options.noise), ("--resolution", options.resolution)):
+        if value is not None:
+            raise Refusal(f"{option} is no more: the noise margin and threshold of a comparison "
+                          "are the rules of the first run's context (rule_noise_margin, "
+                          "rule_threshold_ns)", 2)
     if options.output is None and not (options.html or options.export_json
                                        or options.export_csv):
         options.output = "benchmk-chart.svg"
@@ -136,9 +145,8 @@ def _say(line):
 
 
 def main(arguments):
-    options = options_of(arguments)
     try:
-        return run(options, _say)
+        return run(options_of(arguments), _say)
     except Refusal as reason:
         _say(reason)
         return reason.status
