@@ -17,7 +17,7 @@ extern "C" char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace benchmk::platform {
 
-std::uintptr_t stack_limit = 0;
+constinit std::uintptr_t stack_limit = 0;
 
 void RecordStackLimit(const void* entry_frame, int argc, char** argv) {
   const std::uintptr_t size = Current().stack_area_size();

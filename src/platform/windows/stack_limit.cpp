@@ -7,7 +7,7 @@
 
 namespace benchmk::platform {
 
-std::uintptr_t stack_limit = 0;
+constinit std::uintptr_t stack_limit = 0;
 
 void RecordStackLimit(const void* /*entry_frame*/, int /*argc*/, char** /*argv*/) {
   // The system reserves the main thread's stack area in one piece and says
