@@ -16,9 +16,9 @@ namespace benchmk::platform {
 
 // What marks the top of the stack area in the build's RecordStackLimit.
 enum class StackTopMark {
-  kProgramFileName,     // the end of the file name the auxiliary vector points to (getauxval)
-  kHighestString,       // the end of the highest argument or environment string: POSIX alone
-  kThreadStackBounds,   // the end of the thread's stack area as the system gives it (Windows)
+  kProgramFileName,    // the end of the file name the auxiliary vector points to (getauxval)
+  kHighestString,      // the end of the highest argument or environment string: POSIX alone
+  kThreadStackBounds,  // the end of the thread's stack area as the system gives it (Windows)
 };
 
 // The mark that RecordStackLimit of this build uses. Defined in the system's

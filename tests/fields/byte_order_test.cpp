@@ -104,12 +104,11 @@ TEST(ByteOrder, BinaryFieldsOfEveryIntegerWidthAreLeastSignificantByteFirstInTwo
     const char* stored;
     std::uint64_t as_unsigned;
   };
-  for (const Case c : {Case{1, -2, "FE", 0xFE}, Case{2, -1, "FF FF", 0xFFFF},
-                       Case{2, 1000, "E8 03", 1000}, Case{2, -1972, "4C F8", 0xF84C},
-                       Case{4, 20'000'000, "00 2D 31 01", 20'000'000},
-                       Case{4, -0x2152'4111, "EF BE AD DE", 0xDEAD'BEEF},
-                       Case{8, -1'000'000'000'000, "00 F0 5A 2B 17 FF FF FF",
-                            0xFFFF'FF17'2B5A'F000u}}) {
+  for (const Case c :
+       {Case{1, -2, "FE", 0xFE}, Case{2, -1, "FF FF", 0xFFFF}, Case{2, 1000, "E8 03", 1000},
+        Case{2, -1972, "4C F8", 0xF84C}, Case{4, 20'000'000, "00 2D 31 01", 20'000'000},
+        Case{4, -0x2152'4111, "EF BE AD DE", 0xDEAD'BEEF},
+        Case{8, -1'000'000'000'000, "00 F0 5A 2B 17 FF FF FF", 0xFFFF'FF17'2B5A'F000u}}) {
     const Stored stored = c.width == 1   ? StoreAndLoad<1>(c.value)
                           : c.width == 2 ? StoreAndLoad<2>(c.value)
                           : c.width == 4 ? StoreAndLoad<4>(c.value)

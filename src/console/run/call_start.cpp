@@ -52,8 +52,8 @@ std::size_t IndirectLength(std::uint8_t modrm, const std::uint8_t* sib, const st
   return length;
 }
 
-std::size_t X86CallLength(const std::uint8_t* begin, const std::uint8_t* end, platform::CodeRange code,
-                          bool has_rex) {
+std::size_t X86CallLength(const std::uint8_t* begin, const std::uint8_t* end,
+                          platform::CodeRange code, bool has_rex) {
   const auto available = static_cast<std::size_t>(end - begin);
   // 1. A direct call, when the target it names lies in the program.
   if (available >= 5 && end[-5] == kDirectCall) {
