@@ -55,12 +55,6 @@ void EditColumn(char* out, std::string_view pattern, std::uint64_t value) {
 
 }  // namespace
 
-ResultLine TheResultLine = [] {
-  ResultLine line{};
-  for (char& c : line.chars) c = ' ';
-  return line;
-}();
-
 std::int64_t NetHundredths(const TimeOfDay& t1, const TimeOfDay& t2, const TimeOfDay& t3) {
   return HundredthsBetween(t1, t2) - HundredthsBetween(t2, t3);
 }
@@ -100,10 +94,10 @@ void FillResultColumns(ResultLine& line, const TimeOfDay& t1, const TimeOfDay& t
              PerIterationDigits(magnitude, count));
 }
 
-void WriteResultLine(const TimeOfDay& t1, const TimeOfDay& t2, const TimeOfDay& t3,
-                     std::int32_t iterations) {
-  FillResultColumns(TheResultLine, t1, t2, t3, iterations);
-  console::WriteConsoleLine({console::ConsoleItem::Text({TheResultLine.chars, kResultLineLength})});
+void WriteResultLine(ResultLine& line, const TimeOfDay& t1, const TimeOfDay& t2,
+                     const TimeOfDay& t3, std::int32_t iterations) {
+  FillResultColumns(line, t1, t2, t3, iterations);
+  console::WriteConsoleLine({console::ConsoleItem::Text({line.chars, kResultLineLength})});
 }
 
 }  // namespace benchmk::driver

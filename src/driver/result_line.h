@@ -18,8 +18,12 @@ struct ResultLine {
   char chars[kResultLineLength];
 };
 
-// The one line of the run, reused for every test.
-extern ResultLine TheResultLine;
+// A line of spaces: what the run's line holds before its first test.
+inline constexpr ResultLine kBlankResultLine = [] {
+  ResultLine line{};
+  for (char& c : line.chars) c = ' ';
+  return line;
+}();
 
 // The net time in hundredths: the operation loop's stretch (T2 - T1) minus the
 // reference loop's (T3 - T2), each the difference of two full readings, so a
@@ -42,8 +46,9 @@ void PlaceTestTitle(ResultLine& line, std::string_view title);
 void FillResultColumns(ResultLine& line, const TimeOfDay& t1, const TimeOfDay& t2,
                        const TimeOfDay& t3, std::int32_t iterations);
 
-// Fills the number columns of TheResultLine and writes it as one console line.
-void WriteResultLine(const TimeOfDay& t1, const TimeOfDay& t2, const TimeOfDay& t3,
-                     std::int32_t iterations);
+// Fills the number columns of the line, whose number and title the driver
+// has placed, and writes it as one console line.
+void WriteResultLine(ResultLine& line, const TimeOfDay& t1, const TimeOfDay& t2,
+                     const TimeOfDay& t3, std::int32_t iterations);
 
 }  // namespace benchmk::driver

@@ -28,7 +28,11 @@ static_assert(kHeader[0].size() == 80 && kHeader[1].size() == 78 && kHeader[2].s
 
 // The iteration count shared by all tests; a test without a count of its own
 // runs with what the previous one left.
-std::int32_t IterationCount = 0;
+constinit std::int32_t IterationCount = 0;
+
+// The one line of the run, reused for every test: each test overwrites its
+// number, title and columns, and the spaces between them stay.
+constinit ResultLine TheResultLine = kBlankResultLine;
 
 void RunTest(const TestCase& test) {
   TimeOfDay t1{}, t2{}, t3{};
@@ -48,7 +52,7 @@ void RunTest(const TestCase& test) {
   }
 
   PlaceTestTitle(TheResultLine, test.title);
-  WriteResultLine(t1, t2, t3, IterationCount);
+  WriteResultLine(TheResultLine, t1, t2, t3, IterationCount);
   if (test.check_after_line != nullptr) test.check_after_line();
 }
 

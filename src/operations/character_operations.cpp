@@ -86,7 +86,7 @@ using StringField = AlphanumericField<kStringLength>;
                                                std::size_t& position) {
   const std::size_t piece = FirstSpace(source.chars, kStringLength);
   const std::size_t room = kStringLength - position;
-  if (piece > room) [[unlikely]] {
+  if (piece > room) {
     CopyBlock(target.chars + position, source.chars, room);
     return false;
   }
@@ -113,7 +113,7 @@ template <std::size_t Source>
   static_assert(kStringLength >= 16, "the first 16 characters are looked at");
   static_assert(kStringSourceCount * 15 <= kStringLength, "short pieces always fit");
   const std::size_t piece = FirstSpaceIn16(sources[Source].chars);
-  if (piece < 16) [[likely]] {
+  if (piece < 16) {
     CopyShortBlock(target.chars + position, sources[Source].chars, piece);
     position += piece;
     return true;

@@ -93,7 +93,8 @@ extern std::uintptr_t stack_limit;
 // entry frame and the strings the system placed there (on Windows the system
 // tells where the thread's stack area ends); the area reaches down by the
 // stack_area_size() of the table in force, which is where a test changes it.
-// Defined in the system's stack_limit.cpp.
+// Defined in the system's stack_limit.cpp; what marks the top there is
+// stack_top.h's StackTopMarkInUse().
 void RecordStackLimit(const void* entry_frame, int argc, char** argv);
 
 }  // namespace benchmk::platform

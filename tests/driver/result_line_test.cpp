@@ -17,7 +17,7 @@ TimeOfDay Stamp(const char* digits, std::int32_t day = 0) {
 }
 
 std::string Columns(const TimeOfDay& t1, const TimeOfDay& t2, const TimeOfDay& t3, std::int32_t n) {
-  ResultLine line = TheResultLine;
+  ResultLine line = kBlankResultLine;
   FillResultColumns(line, t1, t2, t3, n);
   return std::string(line.chars + 49, 27);
 }
@@ -139,7 +139,7 @@ TEST(PerIterationDigits, MatchesTheWideProductWhereItFits) {
 }
 
 TEST(ResultLine, HasFixedSpacesNumberAndPaddedTitle) {
-  ResultLine line = TheResultLine;
+  ResultLine line = kBlankResultLine;
   PlaceTestNumber(line, 7);
   PlaceTestTitle(line, "Addiere gepackt s9(4) auf s9(8)");
   FillResultColumns(line, Stamp("14310000"), Stamp("14310733"), Stamp("14310811"), 400'000);

@@ -10,8 +10,10 @@ system call of its own ("visible-clock"), and checks that
   others three);
 - nothing is opened once the report has begun, and no zone file ever: the
   program reads only the clock.
-Exits 77 (skipped) when strace is missing or cannot trace here, and when the
-program runs under an emulator, whose own calls would fill the trace.
+Exits 77 (skipped) when strace is missing or cannot trace here, when the
+program runs under an emulator, whose own calls would fill the trace, and
+when the build has no system call of its own for the clock (the scenario
+then ends with 77 and says so).
 
 usage: stretch_trace_test.py SEAMED_PROGRAM [--emulator=WORD ...]
 """
@@ -53,6 +55,9 @@ def main():
                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         if not os.path.exists(trace_path) or "ptrace" in run.stderr:
             print(f"strace cannot trace here: {run.stderr.strip()}")
+            return SKIPPED
+        if run.returncode == SKIPPED:
+            print(f"the program has no visible clock: {run.stderr.strip()}")
             return SKIPPED
         with open(trace_path) as trace:
             calls = calls_of(trace.read())

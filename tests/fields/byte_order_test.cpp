@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "field_values.h"
 #include "fields/binary_access.h"
@@ -55,23 +56,67 @@ TEST(ByteOrder, IntegersAreReadAndWrittenInTheStatedOrder) {
   }
 }
 
-TEST(ByteOrder, BinaryFieldsOfEveryIntegerWidthAreLeastSignificantByteFirst) {
-  BinaryField<1> byte{};
-  StoreBinary(byte, std::int8_t{-2});
-  EXPECT_EQ(HexOf(Bytes(byte.bytes, byte.bytes + 1)), "FE");
-  Halfword halfword{};
-  StoreBinary(halfword, std::int16_t{-1972});
-  EXPECT_EQ(HexOf(Bytes(halfword.bytes, halfword.bytes + 2)), "4C F8");
-  EXPECT_EQ(LoadBinary<std::int16_t>(halfword), -1972);
-  Fullword fullword{};
-  StoreBinary(fullword, std::uint32_t{0xDEAD'BEEF});
-  EXPECT_EQ(HexOf(Bytes(fullword.bytes, fullword.bytes + 4)), "EF BE AD DE");
-  EXPECT_EQ(LoadBinary<std::int32_t>(fullword), -0x2152'4111);
-  Doubleword doubleword{};
-  StoreBinary(doubleword, std::int64_t{-1'000'000'000'000});
-  EXPECT_EQ(HexOf(Bytes(doubleword.bytes, doubleword.bytes + 8)), "00 F0 5A 2B 17 FF FF FF");
-  EXPECT_EQ(LoadBinary<std::int64_t>(doubleword), -1'000'000'000'000);
-  EXPECT_EQ(LoadBinary<std::uint64_t>(doubleword), 0xFFFF'FF17'2B5A'F000u);
+// The integer types of a binary field of N bytes.
+template <std::size_t N>
+struct IntegersOf;
+template <>
+struct IntegersOf<1> {
+  using Signed = std::int8_t;
+  using Unsigned = std::uint8_t;
+};
+template <>
+struct IntegersOf<2> {
+  using Signed = std::int16_t;
+  using Unsigned = std::uint16_t;
+};
+template <>
+struct IntegersOf<4> {
+  using Signed = std::int32_t;
+  using Unsigned = std::uint32_t;
+};
+template <>
+struct IntegersOf<8> {
+  using Signed = std::int64_t;
+  using Unsigned = std::uint64_t;
+};
+
+// A value stored into a binary field of N bytes: the field's bytes in
+// storage order, and what it reads back as a signed and an unsigned integer.
+struct Stored {
+  std::string bytes;
+  std::int64_t as_signed;
+  std::uint64_t as_unsigned;
+};
+
+template <std::size_t N>
+Stored StoreAndLoad(std::int64_t value) {
+  using Signed = typename IntegersOf<N>::Signed;
+  BinaryField<N> field{};
+  StoreBinary(field, static_cast<Signed>(value));
+  return {HexOf(Bytes(field.bytes, field.bytes + N)), LoadBinary<Signed>(field),
+          LoadBinary<typename IntegersOf<N>::Unsigned>(field)};
+}
+
+TEST(ByteOrder, BinaryFieldsOfEveryIntegerWidthAreLeastSignificantByteFirstInTwosComplement) {
+  struct Case {
+    std::size_t width;
+    std::int64_t value;
+    const char* stored;
+    std::uint64_t as_unsigned;
+  };
+  for (const Case c :
+       {Case{1, -2, "FE", 0xFE}, Case{2, -1, "FF FF", 0xFFFF}, Case{2, 1000, "E8 03", 1000},
+        Case{2, -1972, "4C F8", 0xF84C}, Case{4, 20'000'000, "00 2D 31 01", 20'000'000},
+        Case{4, -0x2152'4111, "EF BE AD DE", 0xDEAD'BEEF},
+        Case{8, -1'000'000'000'000, "00 F0 5A 2B 17 FF FF FF", 0xFFFF'FF17'2B5A'F000u}}) {
+    const Stored stored = c.width == 1   ? StoreAndLoad<1>(c.value)
+                          : c.width == 2 ? StoreAndLoad<2>(c.value)
+                          : c.width == 4 ? StoreAndLoad<4>(c.value)
+                                         : StoreAndLoad<8>(c.value);
+    EXPECT_EQ(stored.bytes, c.stored) << c.value << " in " << c.width << " bytes";
+    EXPECT_EQ(stored.as_signed, c.value) << c.value << " in " << c.width << " bytes";
+    EXPECT_EQ(stored.as_unsigned, c.as_unsigned) << c.value << " in " << c.width << " bytes";
+  }
 }
 
 // The number that `length` bytes stand for, built a byte at a time.

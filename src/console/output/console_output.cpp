@@ -6,7 +6,7 @@ namespace benchmk::console {
 
 namespace {
 
-ConsoleWriter console;
+constinit ConsoleWriter console;
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/call_start.h"
+#include "console/run/call_start.h"
 #include "platform/platform.h"
 
 namespace benchmk::console {
@@ -31,7 +31,7 @@ void PutText(char* out, std::string_view text) {
 
 LocationInserts::LocationInserts(const void* return_point, bool program_registered) {
   const platform::CodeRange code = platform::Current().program_code();
-  const std::uintptr_t call = platform::CallStart(return_point, code);
+  const std::uintptr_t call = CallStart(return_point, code);
   const bool in_code = call >= code.begin && call < code.end;
   // A program of more than 64 KiB of code shows the low four digits of the offset.
   const std::uintptr_t offset = in_code ? call - code.begin : call;

@@ -2,8 +2,6 @@
 
 namespace benchmk::console {
 
-CommandLine TheCommandLine;
-
 CommandLine ReadCommandLine(int argc, char** argv) {
   CommandLine line;
   int argument = 1;

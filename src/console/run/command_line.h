@@ -23,7 +23,4 @@ struct CommandLine {
 // letter; spaces are then skipped and the rest is the argument text.
 CommandLine ReadCommandLine(int argc, char** argv);
 
-// The command line read at the start of this run.
-extern CommandLine TheCommandLine;
-
 }  // namespace benchmk::console

@@ -16,7 +16,7 @@
 
 namespace benchmk::console {
 
-ExitStatus ReturnCode = ExitStatus::kComplete;
+constinit ExitStatus ReturnCode = ExitStatus::kComplete;
 
 namespace {
 
@@ -29,11 +29,14 @@ namespace {
 // lock-free. The exchange keeps "only once" true however many endings meet.
 using RunFlag = std::atomic<int>;
 static_assert(RunFlag::is_always_lock_free && std::atomic<const void*>::is_always_lock_free);
-RunFlag termination_begun{0};
-RunFlag error_report_begun{0};
-RunFlag program_registered{0};
+constinit RunFlag termination_begun{0};
+constinit RunFlag error_report_begun{0};
+constinit RunFlag program_registered{0};
 // The return point of the call that ended the run; named by an error report.
-std::atomic<const void*> stop_location{nullptr};
+constinit std::atomic<const void*> stop_location{nullptr};
+
+// The command line as the start read it; nothing in the run looks at it.
+constinit CommandLine TheCommandLine{};
 
 // The location line is message 1 with its "TMX0001: " replaced by spaces.
 constexpr std::size_t kLocationIndent = 9;

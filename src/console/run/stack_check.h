@@ -29,7 +29,7 @@ inline constexpr std::size_t kStackReserve = 576;
 // every call of those services: one load and two compares when enough is left.
 [[gnu::always_inline]] inline void StackCheck(std::size_t working_stack) {
   const std::uintptr_t left = StackSpaceLeft();
-  if (working_stack >= left || left - working_stack < kStackReserve) [[unlikely]] {
+  if (working_stack >= left || left - working_stack < kStackReserve) {
     RaiseStackExhausted(__builtin_return_address(0));
   }
 }
@@ -37,7 +37,7 @@ inline constexpr std::size_t kStackReserve = 576;
 // Reports run-time error 18 when kEntryStackRequirement bytes or fewer are
 // left; inlined into the program's entry, so the error names its call.
 [[gnu::always_inline]] inline void EntryStackCheck() {
-  if (StackSpaceLeft() <= kEntryStackRequirement) [[unlikely]] {
+  if (StackSpaceLeft() <= kEntryStackRequirement) {
     RaiseStackExhausted(__builtin_return_address(0));
   }
 }

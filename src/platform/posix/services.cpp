@@ -99,7 +99,7 @@ constexpr Services kReal{
     .program_code = ProgramCode,
     .exit_process = EndProcess,
 };
-Services current = kReal;
+constinit Services current = kReal;
 
 }  // namespace
 

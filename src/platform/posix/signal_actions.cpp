@@ -24,7 +24,7 @@ struct KeptAction {
 constexpr std::array kWriteSignals{SIGPIPE, SIGXFSZ};
 
 // The write signals first, then the termination signals.
-std::array<KeptAction, kWriteSignals.size() + kTerminationSignals.size()> kept_actions{};
+constinit std::array<KeptAction, kWriteSignals.size() + kTerminationSignals.size()> kept_actions{};
 
 void Replace(KeptAction& slot, int signal, const struct sigaction& action) {
   slot.signal = signal;

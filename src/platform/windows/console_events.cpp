@@ -13,8 +13,8 @@ namespace benchmk::platform {
 
 namespace {
 
-std::atomic<SignalRoutine> termination_routine{nullptr};
-std::atomic<bool> handler_added{false};
+constinit std::atomic<SignalRoutine> termination_routine{nullptr};
+constinit std::atomic<bool> handler_added{false};
 
 BOOL WINAPI OnConsoleEvent(DWORD event) {
   const SignalRoutine routine = termination_routine.load();

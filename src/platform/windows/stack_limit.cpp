@@ -4,10 +4,13 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "platform/stack_top.h"
 
 namespace benchmk::platform {
 
-std::uintptr_t stack_limit = 0;
+constinit std::uintptr_t stack_limit = 0;
+
+StackTopMark StackTopMarkInUse() { return StackTopMark::kThreadStackBounds; }
 
 void RecordStackLimit(const void* /*entry_frame*/, int /*argc*/, char** /*argv*/) {
   // The system reserves the main thread's stack area in one piece and says
@@ -16,7 +19,7 @@ void RecordStackLimit(const void* /*entry_frame*/, int /*argc*/, char** /*argv*/
   ULONG_PTR top = 0;
   ::GetCurrentThreadStackLimits(&low, &top);
   const std::uintptr_t size = Current().stack_area_size();
-  stack_limit = top > size ? top - size : 0;
+  stack_limit = StackLimitBelow(top, size, 0);
 }
 
 }  // namespace benchmk::platform

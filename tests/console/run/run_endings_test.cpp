@@ -144,7 +144,9 @@ TEST(RunEnding, OutputThatCannotBeWrittenEndsWithTwoUnlessSomethingWeightierEnde
   ProcessOptions reset_connection;
   reset_connection.output_descriptor = ConnectionResetByPeer();
   ASSERT_GE(reset_connection.output_descriptor, 0) << "no loopback connection";
+#if BENCHMK_HAVE_DEV_FULL
   cases.push_back({"disk full", test_support::ProgramPath(), {}, OutputTo("/dev/full"), 2, false});
+#endif
   cases.push_back({"file-size limit",
                    test_support::ProgramPath(),
                    {},
@@ -166,6 +168,14 @@ TEST(RunEnding, OutputThatCannotBeWrittenEndsWithTwoUnlessSomethingWeightierEnde
   std::remove(limited_file.c_str());
 #endif
 }
+
+#if !defined(_WIN32) && !BENCHMK_HAVE_DEV_FULL
+TEST(RunEnding, FullDiskNeedsADeviceThatIsAlwaysFull) {
+  GTEST_SKIP() << "no /dev/full in this build: no device stands for a full disk, so the "
+                  "full-disk case is left out of the output failures above (the file-size "
+                  "limit and the failing write end the run the same way)";
+}
+#endif
 
 TEST(RunEnding, WritesCutShortStillDeliverTheWholeReport) {
   const ProcessOutcome outcome = RunProcess(SeamedPath(), {"short-writes"});

@@ -1,7 +1,7 @@
 // Runs whose clock is fixed, so that their output is always the same, or
 // whose real-time clock is replaced, read through the conversion to a full
 // reading that the real clock goes through.
-#ifndef _WIN32
+#if BENCHMK_HAVE_SYS_CLOCK_GETTIME
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "common_seams.h"
@@ -70,17 +72,24 @@ platform::ClockReading SetBackInTestOne() {
 }
 Registration clock_set_back("clock-set-back", [] { Current().read_clock = SetBackInTestOne; });
 
-#ifndef _WIN32
 // The real-time clock read by a system call of its own, which a trace of the
-// run shows (the usual call is answered without entering the kernel).
+// run shows (the usual call is answered without entering the kernel). Where
+// the system has no such call, the scenario says so and ends with 77, which
+// the trace's script takes as its reason to skip.
 Registration visible_clock("visible-clock", [] {
+#if BENCHMK_HAVE_SYS_CLOCK_GETTIME
   Current().read_clock = [] {
     struct timespec now {};
     ::syscall(SYS_clock_gettime, CLOCK_REALTIME, &now);
     return platform::ClockReadingAt({now.tv_sec, now.tv_nsec});
   };
-});
+#else
+  std::fputs("no syscall(SYS_clock_gettime) in this build: the clock cannot be read by a "
+             "system call of its own\n",
+             stderr);
+  std::exit(77);
 #endif
+});
 
 }  // namespace
 }  // namespace benchmk::seamed

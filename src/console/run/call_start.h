@@ -14,7 +14,7 @@
 
 #include "platform/platform.h"
 
-namespace benchmk::platform {
+namespace benchmk::console {
 
 // The instruction sets whose calls are known.
 enum class InstructionSet {
@@ -70,7 +70,7 @@ constexpr InstructionSet HostInstructionSet() {
 //           byte order of `set`
 //   Thumb-2 BL and BLX to a label (4), BLX through a register (2)
 std::size_t CallLength(InstructionSet set, const std::uint8_t* begin, const std::uint8_t* end,
-                       CodeRange code);
+                       platform::CodeRange code);
 
 // The length taken when no call can be decoded: the machine's usual call
 // (x86 call rel32: 5; s390x BRASL: 6; every other known machine: 4), or 1,
@@ -82,11 +82,11 @@ std::size_t UsualCallLength(InstructionSet set);
 // or hold no call that `set` knows, the usual call length is taken instead.
 // On ARM, bit 0 of a return point is set for Thumb code and is no part of
 // the address.
-std::uintptr_t CallStart(InstructionSet set, const void* return_point, CodeRange code);
+std::uintptr_t CallStart(InstructionSet set, const void* return_point, platform::CodeRange code);
 
 // The same for the machine the program is built for.
-inline std::uintptr_t CallStart(const void* return_point, CodeRange code) {
+inline std::uintptr_t CallStart(const void* return_point, platform::CodeRange code) {
   return CallStart(HostInstructionSet(), return_point, code);
 }
 
-}  // namespace benchmk::platform
+}  // namespace benchmk::console

@@ -1,14 +1,14 @@
 // Finding the first byte of a call from its return point, for every call form
 // of every machine that can lead to a run-time error. Every machine's decoder
 // is tested on every host: it reads only bytes.
-#include "platform/call_start.h"
+#include "console/run/call_start.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-namespace benchmk::platform {
+namespace benchmk::console {
 namespace {
 
 using Set = InstructionSet;
@@ -31,7 +31,7 @@ struct Code {
   }
   const std::uint8_t* begin() const { return bytes.data(); }
   const std::uint8_t* end() const { return bytes.data() + bytes.size() - 1; }
-  CodeRange range() const {
+  platform::CodeRange range() const {
     return {reinterpret_cast<std::uintptr_t>(begin()), reinterpret_cast<std::uintptr_t>(end())};
   }
   std::vector<std::uint8_t> bytes;
@@ -159,7 +159,7 @@ TEST(CallStart, TakesTheMachinesUsualCallWhenNothingIsDecoded) {
       {Set::kOther, 1},
   };
   const Code code({0x00, 0x00, 0x00, 0x00});
-  const CodeRange nothing{0, 0};
+  const platform::CodeRange nothing{0, 0};
   const auto end = reinterpret_cast<std::uintptr_t>(code.end());
   for (const auto& [set, length] : usual) {
     EXPECT_EQ(UsualCallLength(set), length) << static_cast<int>(set);
@@ -190,4 +190,4 @@ TEST(CallStart, TakesBitZeroOfAnArmReturnPointForTheState) {
 }
 
 }  // namespace
-}  // namespace benchmk::platform
+}  // namespace benchmk::console

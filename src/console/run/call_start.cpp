@@ -1,8 +1,8 @@
-#include "platform/call_start.h"
+#include "console/run/call_start.h"
 
 #include <algorithm>
 
-namespace benchmk::platform {
+namespace benchmk::console {
 
 namespace {
 
@@ -52,8 +52,8 @@ std::size_t IndirectLength(std::uint8_t modrm, const std::uint8_t* sib, const st
   return length;
 }
 
-std::size_t X86CallLength(const std::uint8_t* begin, const std::uint8_t* end, CodeRange code,
-                          bool has_rex) {
+std::size_t X86CallLength(const std::uint8_t* begin, const std::uint8_t* end,
+                          platform::CodeRange code, bool has_rex) {
   const auto available = static_cast<std::size_t>(end - begin);
   // 1. A direct call, when the target it names lies in the program.
   if (available >= 5 && end[-5] == kDirectCall) {
@@ -148,7 +148,7 @@ std::size_t ThumbCallLength(const std::uint8_t* begin, const std::uint8_t* end) 
 }  // namespace
 
 std::size_t CallLength(InstructionSet set, const std::uint8_t* begin, const std::uint8_t* end,
-                       CodeRange code) {
+                       platform::CodeRange code) {
   switch (set) {
     case InstructionSet::kX86_64:
       return X86CallLength(begin, end, code, true);
@@ -193,7 +193,7 @@ std::size_t UsualCallLength(InstructionSet set) {
   return 1;
 }
 
-std::uintptr_t CallStart(InstructionSet set, const void* return_point, CodeRange code) {
+std::uintptr_t CallStart(InstructionSet set, const void* return_point, platform::CodeRange code) {
   const auto* end = static_cast<const std::uint8_t*>(return_point);
   auto returns_to = reinterpret_cast<std::uintptr_t>(return_point);
   // 1. A Thumb return point has bit 0 set, for the state to return in; the
@@ -216,4 +216,4 @@ std::uintptr_t CallStart(InstructionSet set, const void* return_point, CodeRange
   return returns_to >= length ? returns_to - length : 0;
 }
 
-}  // namespace benchmk::platform
+}  // namespace benchmk::console
