@@ -21,9 +21,11 @@ inline constexpr std::size_t kLongestFilter = 256;
 inline constexpr int kMostRepetitions = 4;
 
 // The most --benchmark_repetitions taken: the library keeps every
-// repetition's result of every benchmark until the run ends, and takes the
-// memory for all of them at its start.
-inline constexpr long kMostBenchmarkRepetitions = 100000;
+// repetition's result of a benchmark (all benchmarks' when it interleaves
+// them) until the benchmark ends, some 3 kB each (10000 repetitions of one
+// benchmark took 36 MB, 1000 of 25 interleaved 44 MB), and reserves room for
+// all of them at the start: 999999999 end in std::bad_alloc.
+inline constexpr long kMostBenchmarkRepetitions = 10000;
 
 // The value in force for the library's flag `name` (without "--"): its last
 // "--name=value" on the command line, else the environment variable that the
