@@ -22,6 +22,7 @@ would widen it).
 import argparse
 import json
 import os
+import signal
 import statistics
 import subprocess
 import sys
@@ -96,6 +97,9 @@ def main():
     parser.add_argument("extra", nargs="*", help="more options for the program (after --)")
     arguments = parser.parse_args()
 
+    # Ended from outside: the busy loops end too.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    signal.signal(signal.SIGINT, lambda *_: sys.exit(1))
     outputs, seconds = [], []
     if arguments.source:
         for name in sorted(os.listdir(arguments.source)):

@@ -57,6 +57,8 @@ void PrintVersion() {
 }
 
 void PrintHelp() {
+  using benchmk::companion::RuleNumber;
+  namespace rules = benchmk::companion::rules;
   std::cout << "usage: benchmk-ns [--help | -h | --version] [--benchmark_OPTION=VALUE ...]\n"
                "\n"
                "benchmk-ns runs benchmk's thirteen tests, with the same code, loop, iteration\n"
@@ -68,32 +70,51 @@ void PrintHelp() {
                "\n"
                "The library's options it checks before running (a bad value ends with 1):\n"
                "  --benchmark_filter=REGEX        the benchmarks to run ('-' first: all others),\n"
-               "                                  at most 256 characters and 4 repetitions\n"
-               "  --benchmark_min_time=SECONDS    the least time of a loop benchmark and the\n"
-               "                                  most a net benchmark samples (default 0.5)\n"
-               "  --benchmark_repetitions=N       N of 1 or more; then mean, median, stddev, cv\n"
+               "                                  at most "
+            << benchmk::companion::kLongestFilter << " characters and "
+            << benchmk::companion::kMostRepetitions
+            << " repetitions\n"
+               "  --benchmark_min_time=SECONDS    the least time of a loop benchmark, and the\n"
+               "                                  time of the nets: about SECONDS per selected\n"
+               "                                  net in all (default "
+            << RuleNumber(rules::kDefaultSecondsPerNet)
+            << ")\n"
+               "  --benchmark_repetitions=N       N from 1 to "
+            << benchmk::companion::kMostBenchmarkRepetitions
+            << ", each a net of rounds of\n"
+               "                                  its own; then mean, median, stddev, cv\n"
                "  --benchmark_time_unit=UNIT      ns, us, ms or s\n"
                "  --benchmark_format=FORMAT       console, json or csv (standard output)\n"
-               "  --benchmark_out=FILE            also write the results to FILE\n"
+               "  --benchmark_out=FILE            also write the results to FILE (written\n"
+               "                                  aside, and put in place when complete)\n"
                "  --benchmark_out_format=FORMAT   console, json or csv for FILE (default json)\n"
                "Other options of the library, such as\n"
                "--benchmark_enable_random_interleaving=true, are passed on unchanged.\n"
                "\n"
                "Its tests (up to three benchmarks each: TestNN/operation, TestNN/reference\n"
-               "and TestNN/net, the net figure of benchmk's result line, the median of many\n"
-               "samples with its 95 % interval in the counters net_low_ns and net_high_ns):\n";
+               "and TestNN/net, the net figure of benchmk's result line; the nets are taken\n"
+               "in rounds over the whole run, every selected test once a round in a new\n"
+               "order, a round's estimate the median of "
+            << rules::kBurstSamples
+            << " samples; the figure is the median of\n"
+               "the rounds, at least "
+            << rules::kFewestRounds << ", its " << RuleNumber(rules::kConfidence * 100.0)
+            << " % interval (net_low_ns, net_high_ns) from their\n"
+               "order widened by "
+            << benchmk::companion::BetweenRunText() << " for what one run cannot see):\n";
   for (const TestCase& test : benchmk::driver::TestCases()) {
-    std::cout << "  Test" << (test.number < 10 ? "0" : "") << test.number << "  " << test.title
-              << "\n";
+    std::cout << "  " << benchmk::companion::TestName(test.number) << "  " << test.title << "\n";
   }
-  std::cout
-      << "\nFor steady figures pin it to one core of a quiet machine: taskset -c 3 benchmk-ns.\n"
-         "A net whose interval stays wider than max(10 %, 0.3 ns), or whose core another\n"
-         "process kept taking, has unstable=1 and is named on standard error.\n"
-         "\"Library was built as DEBUG\" concerns Google Benchmark's own code, not the\n"
-         "timed loops, which are benchmk's.\n"
-         "\nExit status: 0 done; 1 a refused option, or no benchmark matched; 2 a result\n"
-         "that could not be written. See benchmk-ns(1).\n";
+  std::cout << "\nFor steady figures pin it to one core: taskset -c 3 benchmk-ns.\n"
+               "A net whose interval is wider than "
+            << benchmk::companion::ToleranceText()
+            << ",\n"
+               "or whose core another process kept taking, has unstable=1 and is named on\n"
+               "standard error.\n"
+               "\"Library was built as DEBUG\" concerns Google Benchmark's own code, not the\n"
+               "timed loops, which are benchmk's.\n"
+               "\nExit status: 0 done; 1 a refused option, or no benchmark matched; 2 a result\n"
+               "that could not be written. See benchmk-ns(1).\n";
 }
 
 // The one line that names every test whose net stayed unstable.
