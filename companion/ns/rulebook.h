@@ -46,7 +46,7 @@ inline constexpr double kSharedNsPerPass = 0.03;
 // for a process (where its code and data land), so no round of it can show
 // it; the terms are those thirty runs with every other core busy asked for
 // (benchmk-ns(1), bench/interval_coverage.py).
-inline constexpr double kBetweenRunRelative = 0.02;
+inline constexpr double kBetweenRunRelative = 0.025;
 inline constexpr double kBetweenRunNs = 0.01;
 
 // The time of the nets by default: seconds per selected net, in all

@@ -165,7 +165,7 @@ TEST(FigureOf, TheMedianOfItsOwnRoundsWidenedByTheBetweenRunTerm) {
   EXPECT_EQ(figure.own_rounds, 9U);
   EXPECT_EQ(figure.net.samples, 27U);
   EXPECT_EQ(figure.operation_ns, 6.0);
-  // Ranks 2 and 8 of nine, each side widened by max(2 % of 5, 0.01) ns.
+  // Ranks 2 and 8 of nine, each side widened by the between-run term.
   const double widening = BetweenRunTerm(5.0);
   EXPECT_DOUBLE_EQ(widening, std::max(rules::kBetweenRunRelative * 5.0, rules::kBetweenRunNs));
   EXPECT_DOUBLE_EQ(figure.net.low, 2.0 - widening);
