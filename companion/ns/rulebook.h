@@ -42,10 +42,14 @@ inline constexpr double kSharedSeconds = 50e-6;
 inline constexpr double kSharedNsPerPass = 0.03;
 
 // What rounds within one run cannot see: each run's interval is widened on
-// both sides by max(relative x |net|, ns). Some of a net's spread is fixed
-// for a process (where its code and data land), so no round of it can show
-// it; the terms are those thirty runs with every other core busy asked for
-// (benchmk-ns(1), bench/interval_coverage.py).
+// both sides by max(relative x |net|, ns). The machine's load drifts over
+// minutes and some of a net is fixed for a process (where its code and data
+// land), so no round of one run shows it. Measured with
+// bench/interval_coverage.py (thirty runs, every other core busy): the
+// rounds alone held the median of the thirty in 63 to 67 % of the runs for
+// tests 07, 11 and 12; 2 % left test 12 at 83 %, 2.5 % brought every test
+// to 93 % or more. The nets below 1 ns needed no term; the nanoseconds are
+// the clock's and the loop's own grain.
 inline constexpr double kBetweenRunRelative = 0.025;
 inline constexpr double kBetweenRunNs = 0.01;
 
