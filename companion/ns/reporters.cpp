@@ -75,9 +75,11 @@ class PlainConsoleReporter : public HoldingRepetitions<benchmark::ConsoleReporte
       const std::string value = PlainCounter(name, counter.value, percentage);
       if (tabular) {
         const std::size_t width = std::max<std::size_t>(10, name.size());
-        counters += " " + std::string(width > value.size() ? width - value.size() : 0, ' ') + value;
+        counters += ' ';
+        counters.append(width > value.size() ? width - value.size() : 0, ' ');
+        counters += value;
       } else {
-        counters += " " + name + "=" + value;
+        counters.append(" ").append(name).append("=").append(value);
       }
     }
     Run shown = run;
@@ -100,8 +102,8 @@ bool Truthy(const std::string& value) {
 
 bool ColourTerminal() {
   const char* term = std::getenv("TERM");
-  return ::isatty(STDOUT_FILENO) != 0 && term != nullptr && std::string_view(term) != "dumb" &&
-         std::string_view(term) != "";
+  return ::isatty(STDOUT_FILENO) != 0 && term != nullptr && *term != '\0' &&
+         std::string_view(term) != "dumb";
 }
 
 }  // namespace

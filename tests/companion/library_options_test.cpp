@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -90,8 +91,8 @@ TEST(EchoedValue, OneShortLineWhateverTheValueHolds) {
 std::string RefusedWith(const std::vector<std::string>& options) {
   std::vector<std::string> arguments{"benchmk-ns"};
   arguments.insert(arguments.end(), options.begin(), options.end());
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
+  std::vector<char*> argv(arguments.size());
+  for (std::size_t i = 0; i < arguments.size(); ++i) argv[i] = arguments[i].data();
   return RefusedOptions(static_cast<int>(argv.size()), argv.data());
 }
 
