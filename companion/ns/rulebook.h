@@ -45,12 +45,13 @@ inline constexpr double kSharedNsPerPass = 0.03;
 // both sides by max(relative x |net|, ns). The machine's load drifts over
 // minutes and some of a net is fixed for a process (where its code and data
 // land), so no round of one run shows it. Measured with
-// bench/interval_coverage.py (thirty runs, every other core busy): the
-// rounds alone held the median of the thirty in 63 to 67 % of the runs for
-// tests 07, 11 and 12; 2 % left test 12 at 83 %, 2.5 % brought every test
-// to 93 % or more. The nets below 1 ns needed no term; the nanoseconds are
-// the clock's and the loop's own grain.
-inline constexpr double kBetweenRunRelative = 0.025;
+// bench/interval_coverage.py (sets of thirty runs, every other core busy):
+// the rounds alone held the median of the thirty in 57 to 67 % of the runs
+// for tests 07, 08, 11, 12 and 13; 2 % left test 12 at 83 % in one set,
+// 2.5 % test 13 at 83 % in another, 3 % held every test in 87 % or more of
+// both and 93 % or more of a third. Of the nets below 1 ns, test 08 needed
+// the nanoseconds (67 % without them, 97 % with them in the third).
+inline constexpr double kBetweenRunRelative = 0.03;
 inline constexpr double kBetweenRunNs = 0.01;
 
 // The time of the nets by default: seconds per selected net, in all
