@@ -457,8 +457,11 @@ class ResultsFile(unittest.TestCase):
                         result = run(*one, f"--benchmark_out={out}",
                                      f"--benchmark_out_format={out_format}")
                         self.assertEqual(result.returncode, 2)
+                        # One line says so (beside the context, and an unstable
+                        # line where the run was unsteady).
                         own = [line for line in result.stderr.splitlines()
-                               if line.startswith("benchmk-ns: ")]
+                               if line.startswith("benchmk-ns: ")
+                               and not line.startswith("benchmk-ns: unstable")]
                         self.assertEqual(len(own), 1, result.stderr)
                         self.assertTrue(own[0].startswith("benchmk-ns: --benchmark_out="))
             self.assertEqual(os.listdir(directory), [])
