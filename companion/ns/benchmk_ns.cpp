@@ -1,5 +1,5 @@
 // benchmk-ns: benchmk's thirteen tests timed in nanoseconds per iteration
-// (the benchmarks: test_benchmarks.h).
+// (the benchmarks: program_benchmarks.h; their rules: rulebook.h).
 //
 // Exit status: 0 the benchmarks ran and their results were written; 1 an
 // option was refused (by the checks of library_options.h or by the library)
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,9 +20,12 @@
 #include "build_context.h"
 #include "driver/speed_table.h"
 #include "library_options.h"
+#include "program_benchmarks.h"
+#include "reporters.h"
 #include "results_file.h"
+#include "rule_text.h"
+#include "rulebook.h"
 #include "run_context.h"
-#include "test_benchmarks.h"
 
 namespace {
 
@@ -29,9 +33,6 @@ using benchmk::driver::TestCase;
 
 constexpr int kRefused = 1;
 constexpr int kNotWritten = 2;
-// A net benchmark samples for at most the library's minimum time, whose
-// default this is.
-constexpr double kDefaultMinimumSeconds = 0.5;
 
 int Refuse(const std::string& reason) {
   std::cerr << "benchmk-ns: " << reason << "\n";
@@ -56,6 +57,8 @@ void PrintVersion() {
 }
 
 void PrintHelp() {
+  using benchmk::companion::RuleNumber;
+  namespace rules = benchmk::companion::rules;
   std::cout << "usage: benchmk-ns [--help | -h | --version] [--benchmark_OPTION=VALUE ...]\n"
                "\n"
                "benchmk-ns runs benchmk's thirteen tests, with the same code, loop, iteration\n"
@@ -67,48 +70,74 @@ void PrintHelp() {
                "\n"
                "The library's options it checks before running (a bad value ends with 1):\n"
                "  --benchmark_filter=REGEX        the benchmarks to run ('-' first: all others),\n"
-               "                                  at most 256 characters and 4 repetitions\n"
-               "  --benchmark_min_time=SECONDS    the least time of a loop benchmark and the\n"
-               "                                  most a net benchmark samples (default 0.5)\n"
-               "  --benchmark_repetitions=N       N of 1 or more; then mean, median, stddev, cv\n"
+               "                                  at most "
+            << benchmk::companion::kLongestFilter << " characters and "
+            << benchmk::companion::kMostRepetitions
+            << " repetitions\n"
+               "  --benchmark_min_time=SECONDS    the least time of a loop benchmark, and the\n"
+               "                                  time of the nets: about SECONDS per selected\n"
+               "                                  net in all (default "
+            << RuleNumber(rules::kDefaultSecondsPerNet)
+            << ")\n"
+               "  --benchmark_repetitions=N       N from 1 to "
+            << benchmk::companion::kMostBenchmarkRepetitions
+            << ", each a net of rounds of\n"
+               "                                  its own; then mean, median, stddev, cv\n"
                "  --benchmark_time_unit=UNIT      ns, us, ms or s\n"
                "  --benchmark_format=FORMAT       console, json or csv (standard output)\n"
-               "  --benchmark_out=FILE            also write the results to FILE\n"
+               "  --benchmark_out=FILE            also write the results to FILE (written\n"
+               "                                  aside, and put in place when complete)\n"
                "  --benchmark_out_format=FORMAT   console, json or csv for FILE (default json)\n"
                "Other options of the library, such as\n"
                "--benchmark_enable_random_interleaving=true, are passed on unchanged.\n"
                "\n"
                "Its tests (up to three benchmarks each: TestNN/operation, TestNN/reference\n"
-               "and TestNN/net, the net figure of benchmk's result line, the median of many\n"
-               "samples with its 95 % interval in the counters net_low_ns and net_high_ns):\n";
+               "and TestNN/net, the net figure of benchmk's result line; the nets are taken\n"
+               "in rounds over the whole run, every selected test once a round in a new\n"
+               "order, a round's estimate the median of "
+            << rules::kBurstSamples
+            << " samples; the figure is the median of\n"
+               "the rounds, at least "
+            << rules::kFewestRounds << ", its " << RuleNumber(rules::kConfidence * 100.0)
+            << " % interval (net_low_ns, net_high_ns) from their\n"
+               "order widened by "
+            << benchmk::companion::BetweenRunText() << " for what one run cannot see):\n";
   for (const TestCase& test : benchmk::driver::TestCases()) {
-    std::cout << "  Test" << (test.number < 10 ? "0" : "") << test.number << "  " << test.title
-              << "\n";
+    std::cout << "  " << benchmk::companion::TestName(test.number) << "  " << test.title << "\n";
   }
-  std::cout
-      << "\nFor steady figures pin it to one core of a quiet machine: taskset -c 3 benchmk-ns.\n"
-         "A net whose interval stays wider than max(10 %, 0.3 ns), or whose core another\n"
-         "process kept taking, has unstable=1 and is named on standard error.\n"
-         "\"Library was built as DEBUG\" concerns Google Benchmark's own code, not the\n"
-         "timed loops, which are benchmk's.\n"
-         "\nExit status: 0 done; 1 a refused option, or no benchmark matched; 2 a result\n"
-         "that could not be written. See benchmk-ns(1).\n";
+  std::cout << "\nFor steady figures pin it to one core: taskset -c 3 benchmk-ns.\n"
+               "A net whose interval is wider than "
+            << benchmk::companion::ToleranceText()
+            << ",\n"
+               "or whose core another process kept taking, has unstable=1 and is named on\n"
+               "standard error.\n"
+               "\"Library was built as DEBUG\" concerns Google Benchmark's own code, not the\n"
+               "timed loops, which are benchmk's.\n"
+               "\nExit status: 0 done; 1 a refused option, or no benchmark matched; 2 a result\n"
+               "that could not be written. See benchmk-ns(1).\n";
 }
 
 // The one line that names every test whose net stayed unstable.
 void ReportUnstableTests() {
   const std::vector<std::string>& unstable = benchmk::companion::UnstableTests();
   if (unstable.empty()) return;
-  std::cerr << "benchmk-ns: unstable (interval wider than max(10 %, 0.3 ns), or the core shared): ";
+  std::cerr << "benchmk-ns: unstable (interval wider than " << benchmk::companion::ToleranceText()
+            << ", or the core shared): ";
   for (std::size_t i = 0; i < unstable.size(); ++i) {
     std::cerr << (i == 0 ? "" : ", ") << unstable[i];
   }
   std::cerr << "\n";
 }
 
-double NetSeconds(int argc, char** argv) {
-  const auto value = benchmk::companion::FlagValue(argc, argv, "benchmark_min_time");
-  return value ? std::strtod(value->c_str(), nullptr) : kDefaultMinimumSeconds;
+// What the nets are measured for, from the options in force (checked).
+benchmk::companion::NetPlan NetPlanOf(int argc, char** argv) {
+  using benchmk::companion::FlagValue;
+  const auto seconds = FlagValue(argc, argv, "benchmark_min_time");
+  const auto repetitions = FlagValue(argc, argv, "benchmark_repetitions");
+  return {.seconds_per_net = seconds ? std::strtod(seconds->c_str(), nullptr)
+                                     : benchmk::companion::rules::kDefaultSecondsPerNet,
+          .repetitions = repetitions ? std::strtoul(repetitions->c_str(), nullptr, 10) : 1,
+          .filter = FlagValue(argc, argv, "benchmark_filter").value_or("")};
 }
 
 }  // namespace
@@ -142,7 +171,8 @@ int main(int argc, char** argv) {
         *out_path,
         benchmk::companion::FlagValue(argc, argv, "benchmark_out_format").value_or("json"));
     if (!file->Opened()) {
-      std::cerr << "benchmk-ns: --benchmark_out=" << *out_path << ": cannot be written\n";
+      std::cerr << "benchmk-ns: --benchmark_out=" << benchmk::companion::EchoedValue(*out_path)
+                << ": cannot be written\n";
       return kNotWritten;
     }
     arguments.push_back(null_out.data());
@@ -150,17 +180,20 @@ int main(int argc, char** argv) {
   int library_argc = static_cast<int>(arguments.size());
   arguments.push_back(nullptr);
 
-  benchmk::companion::RegisterTestBenchmarks(NetSeconds(argc, argv));
+  benchmk::companion::RegisterProgramBenchmarks(NetPlanOf(argc, argv));
   benchmk::companion::AddRunContext();
+  benchmk::companion::AddRulesToContext();
   benchmark::Initialize(&library_argc, arguments.data(), PrintHelp);
   if (benchmark::ReportUnrecognizedArguments(library_argc, arguments.data())) return kRefused;
+  const std::unique_ptr<benchmark::BenchmarkReporter> display =
+      benchmk::companion::DisplayReporter(argc, argv);
   const std::size_t matched =
-      benchmark::RunSpecifiedBenchmarks(nullptr, file ? file->Reporter() : nullptr);
+      benchmark::RunSpecifiedBenchmarks(display.get(), file ? file->Reporter() : nullptr);
   benchmark::Shutdown();
   ReportUnstableTests();
 
   if (file && !file->Written()) {
-    std::cerr << "benchmk-ns: --benchmark_out=" << *out_path
+    std::cerr << "benchmk-ns: --benchmark_out=" << benchmk::companion::EchoedValue(*out_path)
               << ": the results could not be written\n";
     return EndWritingStandardOutput(kNotWritten);
   }

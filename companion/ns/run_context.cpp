@@ -1,12 +1,16 @@
 #include "run_context.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/utsname.h>
 
 #ifdef __linux__
 #include <sched.h>
 #endif
+#if BENCHMK_HAVE_SYSCTLBYNAME
+#include <sys/sysctl.h>
+#include <sys/types.h>
+#endif
 
+#include <array>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -24,15 +28,37 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-std::string CpuModel() {
+// The model as /proc/cpuinfo names it, where the system has that file.
+std::string ModelFromProc() {
+#if BENCHMK_CPU_MODEL_FROM_PROC
   std::ifstream file("/proc/cpuinfo");
+  if (!file.is_open()) return {};
   std::ostringstream text;
   text << file.rdbuf();
-  std::string model = CpuModelIn(text.str());
-  if (!model.empty()) return model;
-  // No model named: at least the kind of machine.
-  struct utsname name {};
-  return ::uname(&name) == 0 ? std::string(name.machine) : "unknown";
+  return CpuModelIn(text.str());
+#else
+  return {};
+#endif
+}
+
+// The model as the system's own call names it (FreeBSD's and macOS's sysctl).
+std::string ModelFromSystem() {
+#if BENCHMK_HAVE_SYSCTLBYNAME
+  for (const char* key : {"machdep.cpu.brand_string", "hw.model"}) {
+    std::array<char, 256> model{};
+    std::size_t size = model.size() - 1;
+    if (::sysctlbyname(key, model.data(), &size, nullptr, 0) == 0 && size > 0 && model[0] != 0) {
+      return Trimmed(model.data());  // the last byte stays 0
+    }
+  }
+#endif
+  return {};
+}
+
+std::string CpuModel() {
+  if (std::string model = ModelFromProc(); !model.empty()) return model;
+  if (std::string model = ModelFromSystem(); !model.empty()) return model;
+  return "unknown";
 }
 
 // The CPUs this process may run on (taskset, cgroups), where the system

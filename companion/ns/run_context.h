@@ -9,7 +9,9 @@
 namespace benchmk::companion {
 
 // The keys added to the context, in this order: benchmk_version, compiler,
-// build_type, build_flags, lto, cpu_model, cpus_allowed.
+// build_type, build_flags, lto, cpu_model, cpus_allowed. The model is that
+// of /proc/cpuinfo where the system has it, else that of the system's own
+// call (sysctlbyname's machdep.cpu.brand_string or hw.model), else "unknown".
 void AddRunContext();
 
 // CPU numbers (ascending) as a list of ranges: "0-3,8"; "unknown" when empty.
