@@ -123,7 +123,7 @@ TEST(WideInteger, ValueDividedByLimbTakesTwoDivisionsWhenTheHighLimbIsTooLarge) 
       {MakeUInt128(5, 3), 5, MakeUInt128(1, 0), 3},
   };
   for (const Case& c : cases) {
-    const LimbDivision division = DivideByLimb(c.dividend, c.divisor);
+    const Division<UInt128, std::uint64_t> division = Divide(c.dividend, c.divisor);
     EXPECT_EQ(HighLimb(division.quotient), HighLimb(c.quotient)) << c.divisor;
     EXPECT_EQ(LowLimb(division.quotient), LowLimb(c.quotient)) << c.divisor;
     EXPECT_EQ(division.remainder, c.remainder) << c.divisor;
