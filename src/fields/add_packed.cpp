@@ -32,20 +32,20 @@ constexpr bool IsAccepted(std::size_t source_length, std::size_t destination_len
 // sign. A half-byte A to F counts 10 to 15 at its place and carries into the
 // next digit as an over-full digit would; the result has digits 0 to 9.
 template <typename Int>
-Int CombineDigitByDigit(Int a, Int b, unsigned digits, PackedSigns signs) {
+Int CombineDigitByDigit(Int a, Int b, unsigned digits, bool subtract, bool destination_negative) {
   using Decimal = DecimalInt<Int>;
   Int result = 0;
   int carry = 0;
   for (unsigned i = 0; i < digits; ++i) {
     const int da = static_cast<int>(Decimal::DigitAt(a, i));
     const int db = static_cast<int>(Decimal::DigitAt(b, i));
-    const int total = (signs.subtract ? da - db : da + db) + carry;
+    const int total = (subtract ? da - db : da + db) + carry;
     const int digit = (total % 10 + 10) % 10;
     carry = (total - digit) / 10;
     result |= static_cast<Int>(static_cast<unsigned>(digit)) << (4 * i);
   }
-  if (!signs.subtract) return result << 4 | SignFor(signs.destination_negative);
-  if (carry >= 0) return result << 4 | SignFor(signs.destination_negative && result != 0);
+  if (!subtract) return result << 4 | SignFor(destination_negative);
+  if (carry >= 0) return result << 4 | SignFor(destination_negative && result != 0);
   // The difference went below zero: its magnitude is the ten's complement,
   // with the other sign. 10^n - result = (nines - result) + 1, which carries
   // no further than the digit that turns 9 + 1 into 0, and the digits are
@@ -53,7 +53,7 @@ Int CombineDigitByDigit(Int a, Int b, unsigned digits, PackedSigns signs) {
   if (result == 0) return Int{kPositiveSign};
   const Int nines = Decimal::Repeat(9, digits);
   const Int magnitude = FieldDigits<Int>::Add((nines - result) << 4, Int{1} << 4);
-  return magnitude | SignFor(!signs.destination_negative);
+  return magnitude | SignFor(!destination_negative);
 }
 
 }  // namespace
@@ -61,9 +61,9 @@ Int CombineDigitByDigit(Int a, Int b, unsigned digits, PackedSigns signs) {
 template <ServiceWidth Int>
 [[gnu::noinline]] void AddDigitByDigit(Int source_value, Int destination_value, Byte* destination,
                                        std::size_t destination_length) {
-  const Int sum =
-      CombineDigitByDigit(Int{destination_value >> 4}, Int{source_value >> 4},
-                          DigitsOf(destination_length), SignsOf(source_value, destination_value));
+  const Int sum = CombineDigitByDigit(
+      Int{destination_value >> 4}, Int{source_value >> 4}, DigitsOf(destination_length),
+      SignsDiffer(source_value, destination_value), IsNegativeField(destination_value));
   StoreBig<Int>(destination, destination_length, sum);
 }
 

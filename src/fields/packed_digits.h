@@ -105,18 +105,18 @@ inline constexpr unsigned SignFor(bool negative) {
   return negative ? kNegativeSign : kPositiveSign;
 }
 
-// The operands' sign half-bytes, read once for both ways of the addition.
-struct PackedSigns {
-  unsigned destination_sign;  // the destination's sign half-byte as it stands
-  bool destination_negative;
-  bool subtract;  // the signs differ: the magnitudes are subtracted
-};
+// Whether a packed field loaded as an integer (sign in the low half-byte) is
+// negative.
 template <ServiceWidth Int>
-[[gnu::always_inline]] inline PackedSigns SignsOf(Int source_value, Int destination_value) {
-  const auto destination_sign = static_cast<unsigned>(destination_value & 0xF);
-  const bool destination_negative = IsNegativeSign(destination_sign);
-  return {destination_sign, destination_negative,
-          IsNegativeSign(static_cast<unsigned>(source_value & 0xF)) != destination_negative};
+[[gnu::always_inline]] inline bool IsNegativeField(Int value) {
+  return IsNegativeSign(static_cast<unsigned>(value & 0xF));
+}
+
+// The rule of the signs: the magnitudes are added when the operands' signs
+// are equal, and subtracted when they differ.
+template <ServiceWidth Int>
+[[gnu::always_inline]] inline bool SignsDiffer(Int source_value, Int destination_value) {
+  return IsNegativeField(source_value) != IsNegativeField(destination_value);
 }
 
 // Whether either packed field, loaded as an integer (sign in the low
@@ -134,22 +134,22 @@ template <ServiceWidth Int, unsigned MaskedDigits = 2 * sizeof(Int) - 1>
 template <ServiceWidth Int, unsigned MaskedDigits = 2 * sizeof(Int) - 1>
 [[gnu::always_inline]] inline Int AddValidFields(Int source_value, Int destination_value) {
   using Digits = FieldDigits<Int, MaskedDigits>;
-  const PackedSigns signs = SignsOf(source_value, destination_value);
+  const bool destination_negative = IsNegativeField(destination_value);
   const Int b = source_value & ~Int{0xF};
-  if (!signs.subtract) {
+  if (!SignsDiffer(source_value, destination_value)) {
     // 2. Equal signs: the sum, keeping the sign. The destination's sign
     //    half-byte goes through the addition, which makes it C or D.
-    return Digits::Add(destination_value, b,
-                       Int{SignFor(signs.destination_negative)} - signs.destination_sign);
+    const Int destination_sign = destination_value & 0xF;
+    return Digits::Add(destination_value, b, Int{SignFor(destination_negative)} - destination_sign);
   }
   // 3. Different signs: the smaller magnitude from the larger; the sign of
   //    the larger; a zero is positive.
   const Int a = destination_value & ~Int{0xF};
   if (a >= b) {
     const Int result = Digits::Subtract(a, b);
-    return result | SignFor(signs.destination_negative && result != 0);
+    return result | SignFor(destination_negative && result != 0);
   }
-  return Digits::Subtract(b, a) | SignFor(!signs.destination_negative);
+  return Digits::Subtract(b, a) | SignFor(!destination_negative);
 }
 
 // Steps 2 to 4 for fields holding half-bytes A to F in digit positions, digit
