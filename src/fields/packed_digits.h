@@ -51,7 +51,7 @@ struct DecimalInt {
 // the masks to the field itself, so that the carry out of its top digit
 // lands in the half-byte above it (outside the field's bytes) instead of
 // being looked for at the top of the integer.
-template <typename Int, unsigned Digits = 2 * sizeof(Int) - 1>
+template <typename Int, unsigned Digits = DigitsOf(sizeof(Int))>
 struct FieldDigits {
   static constexpr unsigned kHalfBytes = 2 * sizeof(Int);
   static_assert(Digits >= 1 && Digits < kHalfBytes);
@@ -121,7 +121,7 @@ template <ServiceWidth Int>
 
 // Whether either packed field, loaded as an integer (sign in the low
 // half-byte), holds a digit A to F: such a pair takes the digit-by-digit path.
-template <ServiceWidth Int, unsigned MaskedDigits = 2 * sizeof(Int) - 1>
+template <ServiceWidth Int, unsigned MaskedDigits = DigitsOf(sizeof(Int))>
 [[gnu::always_inline]] inline bool HoldInvalidDigit(Int source_value, Int destination_value) {
   using Digits = FieldDigits<Int, MaskedDigits>;
   return Digits::HasInvalidDigit(destination_value) ||
@@ -131,7 +131,7 @@ template <ServiceWidth Int, unsigned MaskedDigits = 2 * sizeof(Int) - 1>
 // The sum of two packed fields loaded as integers (sign in the low half-byte)
 // whose digits are all 0 to 9, as the destination's integer with its sign.
 // The source integer holds no more digits than the destination.
-template <ServiceWidth Int, unsigned MaskedDigits = 2 * sizeof(Int) - 1>
+template <ServiceWidth Int, unsigned MaskedDigits = DigitsOf(sizeof(Int))>
 [[gnu::always_inline]] inline Int AddValidFields(Int source_value, Int destination_value) {
   using Digits = FieldDigits<Int, MaskedDigits>;
   const bool destination_negative = IsNegativeField(destination_value);
@@ -163,15 +163,16 @@ extern template void AddDigitByDigit(std::uint64_t, std::uint64_t, Byte*, std::s
 extern template void AddDigitByDigit(UInt128, UInt128, Byte*, std::size_t);
 
 // AddPacked on a destination that fits the width Int, MaskedDigits its
-// masks' digits (2 * sizeof(Int) - 1, or the destination's own 2L - 1, so
+// masks' digits (those of a field as wide as Int, or the destination's own, so
 // that the carry out of its first digit lands outside its bytes).
-template <ServiceWidth Int, unsigned MaskedDigits = 2 * sizeof(Int) - 1>
+template <ServiceWidth Int, unsigned MaskedDigits = DigitsOf(sizeof(Int))>
 [[gnu::always_inline]] inline void AddPackedIn(const Byte* source, std::size_t source_length,
                                                Byte* destination, std::size_t destination_length) {
   assert(MaskedDigits >= DigitsOf(destination_length));
-  // 1. Signs and digits: all 2L - 1 digits of the destination, and only as
-  //    many of the source's last digits as the destination has (only the
-  //    source's last min(S, L) bytes); the signs in SignsOf.
+  // 1. Signs and digits: all 2L - 1 digits of the destination (L its
+  //    length), and only as many of the source's last digits as the
+  //    destination has: the source's last min(S, L) bytes (S its length).
+  //    Their signs are read where they decide (SignsDiffer).
   const std::size_t used = std::min(source_length, destination_length);
   const Int source_value = LoadBig<Int>(source + (source_length - used), used);
   const Int destination_value = LoadBig<Int>(destination, destination_length);

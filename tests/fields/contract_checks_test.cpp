@@ -49,6 +49,12 @@ const OutOfContract kFixedLengthCalls[] = {
        MoveBinary(FixedSource<16>(source.data(), 16), FixedDestination<16>(destination.data(), 16),
                   {.shift = kMaxShift});
      }},
+    {"MoveBinary 1 to 16, 7 shifted by 57 places",
+     [] {
+       const BinaryField<1> source{{7}};
+       BinaryField<16> destination{};
+       MoveBinary(source, destination, {.signedness = Signedness::kUnsigned, .shift = kMaxShift});
+     }},
     {"MoveRounded 4 to 4, 39 places dropped",
      [] {
        Fullword source{}, destination{};
