@@ -8,7 +8,6 @@
 // are known at compile time.
 #pragma once
 
-#include <cstddef>
 #include <span>
 
 #include "fields/representations.h"
