@@ -28,8 +28,8 @@ using benchmk::fields::Byte;
 using benchmk::fields::DivideBinary;
 using benchmk::fields::DivideLimb;
 using benchmk::fields::DivideOptions;
+using benchmk::fields::FixedDestination;
 using benchmk::fields::FixedSource;
-using benchmk::fields::FixedTarget;
 using benchmk::fields::HighLimb;
 using benchmk::fields::Int128;
 using benchmk::fields::IsNegativeSign;
@@ -84,8 +84,8 @@ FixedSource<Length> In(const Byte (&bytes)[Length]) {
   return FixedSource<Length>(bytes);
 }
 template <std::size_t Length>
-FixedTarget<Length> Out(Byte (&bytes)[Length]) {
-  return FixedTarget<Length>(bytes);
+FixedDestination<Length> Out(Byte (&bytes)[Length]) {
+  return FixedDestination<Length>(bytes);
 }
 
 // Which face of a service a benchmark calls.
@@ -95,24 +95,24 @@ enum class Face { kGeneral, kFixed };
 // calls, out of line so that each iteration is one real call of it.
 template <std::size_t SourceLength, std::size_t DestinationLength>
 [[gnu::noinline]] void AddFixed(FixedSource<SourceLength> source,
-                                FixedTarget<DestinationLength> destination) {
+                                FixedDestination<DestinationLength> destination) {
   AddPacked(source, destination);
 }
 template <std::size_t DividendLength, std::size_t DivisorLength, std::size_t QuotientLength,
           DivideOptions kOptions>
 [[gnu::noinline]] void DivideFixed(FixedSource<DividendLength> dividend,
                                    FixedSource<DivisorLength> divisor,
-                                   FixedTarget<QuotientLength> quotient) {
+                                   FixedDestination<QuotientLength> quotient) {
   DivideBinary(dividend, divisor, quotient, kOptions);
 }
 template <std::size_t SourceLength, std::size_t DestinationLength, MoveOptions kOptions>
 [[gnu::noinline]] void MoveFixed(FixedSource<SourceLength> source,
-                                 FixedTarget<DestinationLength> destination) {
+                                 FixedDestination<DestinationLength> destination) {
   MoveBinary(source, destination, kOptions);
 }
 template <std::size_t SourceLength, std::size_t DestinationLength, RoundOptions kOptions>
 [[gnu::noinline]] void RoundFixed(FixedSource<SourceLength> source,
-                                  FixedTarget<DestinationLength> destination) {
+                                  FixedDestination<DestinationLength> destination) {
   MoveRounded(source, destination, kOptions);
 }
 

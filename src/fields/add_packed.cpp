@@ -1,31 +1,16 @@
-// AddPacked: one packed-decimal field added into another, in place.
+// AddPacked: destination := destination + source, both packed decimal, in
+// place. The general service, for any accepted lengths (the whole contract is
+// in decimal_arithmetic.h): a destination of up to 8 bytes is computed in one
+// limb, a longer one in 128 bits.
 //
-// Steps:
-// 1. Signs and digits: all 2L - 1 digits of the destination (L its length),
-//    and only as many of the source's last digits as the destination has.
-// 2. Equal signs: the sum, keeping the sign.
-// 3. Different signs: the smaller magnitude from the larger, with the sign of
-//    the larger; a zero is positive.
-// 4. The result stored over the destination; a carry out of its first digit
-//    is lost.
-//
-// Method: binary-coded decimal addition on all the digits of a field at once,
-// in one 64-bit integer for a field of up to 8 bytes and one 128-bit integer
-// for up to 16 (fields/packed_digits.h, shared with the calls on fixed
-// lengths in fields/field_shapes.h).
-//
-// Digits outside 0 to 9 are not validated, and must not upset the field:
-// a digit half-byte A to F counts as the value 10 to 15 at its decimal place
-// (so it carries into the next digit as an over-full digit would). The result
-// is computed on those values exactly as on valid digits and is always
-// written with digits 0 to 9. Such fields take a slower digit-by-digit path
-// in place of steps 2 and 3.
+// The steps: AddPackedIn (packed_digits.h), shared with the calls on fixed
+// lengths; its digit-by-digit way, for digits A to F, is defined here.
 //
 // Sign half-bytes B and D are negative; every other value (A, C, E, F, and
 // also 0 to 9, which a valid field never has there) reads as positive
 // (IsNegativeSign, packed_access.h).
-#include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -36,14 +21,18 @@
 
 namespace benchmk::fields {
 
-// The digit-by-digit form, for fields holding half-bytes A to F in digit
-// positions: each position's value may be up to 15, so a carry or borrow may
-// be more than one. Takes the digits without their sign half-bytes and gives
-// the destination's integer with its sign, in registers, so that the callers'
-// fast paths need not keep anything across the call.
+namespace {
+
+constexpr bool IsAccepted(std::size_t source_length, std::size_t destination_length) {
+  return IsFieldLength(source_length) && IsFieldLength(destination_length);
+}
+
+// The digits of a and b (sign half-bytes taken off), `digits` of them,
+// combined one position at a time, as the destination's integer with its
+// sign. A half-byte A to F counts 10 to 15 at its place and carries into the
+// next digit as an over-full digit would; the result has digits 0 to 9.
 template <typename Int>
-[[gnu::noinline]] Int CombineDigitByDigit(Int a, Int b, unsigned digits, bool subtract,
-                                          bool destination_negative) {
+Int CombineDigitByDigit(Int a, Int b, unsigned digits, bool subtract, bool destination_negative) {
   using Decimal = DecimalInt<Int>;
   Int result = 0;
   int carry = 0;
@@ -67,32 +56,24 @@ template <typename Int>
   return magnitude | SignFor(!destination_negative);
 }
 
-template std::uint64_t CombineDigitByDigit(std::uint64_t, std::uint64_t, unsigned, bool, bool);
-template UInt128 CombineDigitByDigit(UInt128, UInt128, unsigned, bool, bool);
+}  // namespace
 
-namespace {
-
-// Steps 1 to 4 for one width of integer.
-template <typename Int>
-[[gnu::always_inline]] inline void AddPackedIn(const Byte* source, std::size_t source_length,
-                                               Byte* destination, std::size_t destination_length) {
-  // 1. Signs and digits (steps 2 and 3 in AddFields).
-  const auto digits = static_cast<unsigned>(2 * destination_length - 1);
-  const std::size_t used = std::min(source_length, destination_length);
-  const Int sum = AddFields(LoadBig<Int>(source + source_length - used, used),
-                            LoadBig<Int>(destination, destination_length), digits);
-  // 4. The result over the destination.
+template <ServiceWidth Int>
+[[gnu::noinline]] void AddDigitByDigit(Int source_value, Int destination_value, Byte* destination,
+                                       std::size_t destination_length) {
+  const Int sum = CombineDigitByDigit(
+      Int{destination_value >> 4}, Int{source_value >> 4}, DigitsOf(destination_length),
+      SignsDiffer(source_value, destination_value), IsNegativeField(destination_value));
   StoreBig<Int>(destination, destination_length, sum);
 }
 
-}  // namespace
+template void AddDigitByDigit(std::uint64_t, std::uint64_t, Byte*, std::size_t);
+template void AddDigitByDigit(UInt128, UInt128, Byte*, std::size_t);
 
 void AddPacked(std::span<const Byte> source, std::span<Byte> destination) {
-  assert(IsFieldLength(source.size()) && IsFieldLength(destination.size()) &&
-         "AddPacked: lengths 1 to 16");
-  if (!IsFieldLength(source.size()) || !IsFieldLength(destination.size())) return;
-  // Destinations of up to 15 digits in one 64-bit integer.
-  if (destination.size() <= 8) {
+  assert(IsAccepted(source.size(), destination.size()) && "AddPacked: lengths 1 to 16");
+  if (!IsAccepted(source.size(), destination.size())) return;
+  if (FitsLimb(destination.size())) {
     AddPackedIn<std::uint64_t>(source.data(), source.size(), destination.data(),
                                destination.size());
   } else {

@@ -2,7 +2,7 @@
 // with them: a sign set aside and a magnitude.
 //
 // Contract:
-// - Int is the width a service computes in (ServiceWidth, wide_integer.h):
+// - Int is the width a service computes in (ServiceWidth, service_terms.h):
 //   one limb for fields of up to 8 bytes, UInt128 for fields of up to 16.
 //   Each function here is one definition for both widths; field_shapes.h
 //   picks the width from the lengths at compile time, and the general
@@ -20,6 +20,7 @@
 
 #include "fields/piecewise_access.h"
 #include "fields/representations.h"
+#include "fields/service_terms.h"
 #include "fields/wide_integer.h"
 
 namespace benchmk::fields {

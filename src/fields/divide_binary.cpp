@@ -1,12 +1,11 @@
-// DivideBinary: one binary value divided by another, truncated or rounded.
+// DivideBinary: quotient := dividend / divisor, truncated or rounded. The
+// general service, for any accepted lengths (the whole contract is in
+// decimal_arithmetic.h), in 128 bits.
 //
-// Steps (DivideIn, numeric_kernel.h):
-// 1. Magnitudes and signs of both operands; a divisor of zero gives 0.
-// 2. Unsigned division of the magnitudes (DivideWide, wide_integer.h).
-// 3. Rounding, when asked for, on the magnitudes: up when twice the
-//    remainder is at least the divisor.
-// 4. The quotient's sign, and its low bytes stored.
+// The steps: DivideIn (numeric_kernel.h).
 #include <cassert>
+#include <cstddef>
+#include <span>
 
 #include "fields/decimal_arithmetic.h"
 #include "fields/numeric_kernel.h"
@@ -14,14 +13,21 @@
 
 namespace benchmk::fields {
 
+namespace {
+
+constexpr bool IsAccepted(std::size_t dividend_length, std::size_t divisor_length,
+                          std::size_t quotient_length) {
+  return IsFieldLength(dividend_length) && IsFieldLength(divisor_length) &&
+         IsFieldLength(quotient_length);
+}
+
+}  // namespace
+
 void DivideBinary(std::span<const Byte> dividend, std::span<const Byte> divisor,
                   std::span<Byte> quotient, DivideOptions options) {
-  assert(IsFieldLength(dividend.size()) && IsFieldLength(divisor.size()) &&
-         IsFieldLength(quotient.size()) && "DivideBinary: lengths 1 to 16");
-  if (!IsFieldLength(dividend.size()) || !IsFieldLength(divisor.size()) ||
-      !IsFieldLength(quotient.size())) {
-    return;
-  }
+  assert(IsAccepted(dividend.size(), divisor.size(), quotient.size()) &&
+         "DivideBinary: lengths 1 to 16");
+  if (!IsAccepted(dividend.size(), divisor.size(), quotient.size())) return;
   DivideIn<UInt128>(dividend.data(), dividend.size(), divisor.data(), divisor.size(),
                     quotient.data(), quotient.size(), options.signedness == Signedness::kSigned,
                     options.rounding);

@@ -23,13 +23,11 @@
 // options inside them.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <type_traits>
 
-#include "console/run/stack_check.h"
 #include "fields/decimal_arithmetic.h"
 #include "fields/numeric_kernel.h"
 #include "fields/numeric_moves.h"
@@ -37,6 +35,7 @@
 #include "fields/packed_digits.h"
 #include "fields/powers_of_ten.h"
 #include "fields/representations.h"
+#include "fields/service_terms.h"
 #include "fields/wide_integer.h"
 
 namespace benchmk::fields {
@@ -45,10 +44,7 @@ namespace benchmk::fields {
 template <std::size_t Length>
 using FixedSource = std::span<const Byte, Length>;
 template <std::size_t Length>
-using FixedTarget = std::span<Byte, Length>;
-
-// Whether fields of this length fit one 64-bit integer.
-inline constexpr bool FitsLimb(std::size_t length) { return length <= 8; }
+using FixedDestination = std::span<Byte, Length>;
 
 // The width a call computes in, from its fields' lengths: one limb when
 // every field fits one, else 128 bits.
@@ -57,7 +53,7 @@ using WidthFor = std::conditional_t<(FitsLimb(Lengths) && ...), std::uint64_t, U
 
 template <std::size_t SourceLength, std::size_t DestinationLength>
 [[gnu::always_inline]] inline void MoveBinary(FixedSource<SourceLength> source,
-                                              FixedTarget<DestinationLength> destination,
+                                              FixedDestination<DestinationLength> destination,
                                               MoveOptions options = {}) {
   static_assert(IsFieldLength(SourceLength) && IsFieldLength(DestinationLength));
   const bool is_signed = options.signedness == Signedness::kSigned;
@@ -87,7 +83,7 @@ template <std::size_t SourceLength, std::size_t DestinationLength>
 
 template <std::size_t SourceLength, std::size_t DestinationLength>
 [[gnu::always_inline]] inline void MoveRounded(FixedSource<SourceLength> source,
-                                               FixedTarget<DestinationLength> destination,
+                                               FixedDestination<DestinationLength> destination,
                                                RoundOptions options) {
   static_assert(IsFieldLength(SourceLength) && IsFieldLength(DestinationLength));
   const int dropped = options.dropped_places;
@@ -95,7 +91,6 @@ template <std::size_t SourceLength, std::size_t DestinationLength>
   // number of places.
   if constexpr (FitsLimb(DestinationLength)) {
     if (dropped >= 0 && dropped <= kMaxDroppedPlaces) {
-      console::StackCheck(kMoveRoundedWorkingStack);
       MoveRoundedIn<WidthFor<SourceLength, DestinationLength>>(
           source.data(), SourceLength, destination.data(), DestinationLength, dropped);
       return;
@@ -107,7 +102,7 @@ template <std::size_t SourceLength, std::size_t DestinationLength>
 template <std::size_t DividendLength, std::size_t DivisorLength, std::size_t QuotientLength>
 [[gnu::always_inline]] inline void DivideBinary(FixedSource<DividendLength> dividend,
                                                 FixedSource<DivisorLength> divisor,
-                                                FixedTarget<QuotientLength> quotient,
+                                                FixedDestination<QuotientLength> quotient,
                                                 DivideOptions options = {}) {
   static_assert(IsFieldLength(DividendLength) && IsFieldLength(DivisorLength) &&
                 IsFieldLength(QuotientLength));
@@ -124,22 +119,12 @@ template <std::size_t DividendLength, std::size_t DivisorLength, std::size_t Quo
 
 template <std::size_t SourceLength, std::size_t DestinationLength>
 [[gnu::always_inline]] inline void AddPacked(FixedSource<SourceLength> source,
-                                             FixedTarget<DestinationLength> destination) {
+                                             FixedDestination<DestinationLength> destination) {
   static_assert(IsFieldLength(SourceLength) && IsFieldLength(DestinationLength));
   if constexpr (FitsLimb(DestinationLength)) {
-    // Only as many of the source's last digits as the destination has.
-    constexpr std::size_t kUsed = std::min(SourceLength, DestinationLength);
-    constexpr auto kDigits = static_cast<unsigned>(2 * DestinationLength - 1);
-    const auto source_value = LoadBig<std::uint64_t>(source.data() + (SourceLength - kUsed), kUsed);
-    const auto destination_value = LoadBig<std::uint64_t>(destination.data(), DestinationLength);
-    if (HoldInvalidDigit<std::uint64_t, kDigits>(source_value, destination_value)) {
-      // Digits A to F: the general service's digit-by-digit path, as the
-      // call's last step, so that the straight path keeps nothing for it.
-      return AddPacked(std::span<const Byte>(source), std::span<Byte>(destination));
-    }
-    StoreBig<std::uint64_t>(
-        destination.data(), DestinationLength,
-        AddValidFields<std::uint64_t, kDigits>(source_value, destination_value));
+    // The masks fitted to the destination's digits.
+    AddPackedIn<std::uint64_t, DigitsOf(DestinationLength)>(source.data(), SourceLength,
+                                                            destination.data(), DestinationLength);
   } else {
     AddPacked(std::span<const Byte>(source), std::span<Byte>(destination));
   }
@@ -151,14 +136,14 @@ template <std::size_t SourceLength, std::size_t DestinationLength>
                                               BinaryField<DestinationLength>& destination,
                                               MoveOptions options = {}) {
   MoveBinary(FixedSource<SourceLength>(source.bytes),
-             FixedTarget<DestinationLength>(destination.bytes), options);
+             FixedDestination<DestinationLength>(destination.bytes), options);
 }
 template <std::size_t SourceLength, std::size_t DestinationLength>
 [[gnu::always_inline]] inline void MoveRounded(const BinaryField<SourceLength>& source,
                                                BinaryField<DestinationLength>& destination,
                                                RoundOptions options) {
   MoveRounded(FixedSource<SourceLength>(source.bytes),
-              FixedTarget<DestinationLength>(destination.bytes), options);
+              FixedDestination<DestinationLength>(destination.bytes), options);
 }
 template <std::size_t DividendLength, std::size_t DivisorLength, std::size_t QuotientLength>
 [[gnu::always_inline]] inline void DivideBinary(const BinaryField<DividendLength>& dividend,
@@ -167,18 +152,18 @@ template <std::size_t DividendLength, std::size_t DivisorLength, std::size_t Quo
                                                 DivideOptions options = {}) {
   DivideBinary(FixedSource<DividendLength>(dividend.bytes),
                FixedSource<DivisorLength>(divisor.bytes),
-               FixedTarget<QuotientLength>(quotient.bytes), options);
+               FixedDestination<QuotientLength>(quotient.bytes), options);
 }
 template <std::size_t SourceLength, std::size_t DestinationLength>
 [[gnu::always_inline]] inline void AddPacked(const PackedDecimal<SourceLength>& source,
                                              PackedDecimal<DestinationLength>& destination) {
   AddPacked(FixedSource<SourceLength>(source.bytes),
-            FixedTarget<DestinationLength>(destination.bytes));
+            FixedDestination<DestinationLength>(destination.bytes));
 }
 [[gnu::always_inline]] inline void SquareRoot(const BinaryField<kRootFieldLength>& operand,
                                               BinaryField<kRootFieldLength>& result) {
   SquareRoot(FixedSource<kRootFieldLength>(operand.bytes),
-             FixedTarget<kRootFieldLength>(result.bytes));
+             FixedDestination<kRootFieldLength>(result.bytes));
 }
 
 }  // namespace benchmk::fields

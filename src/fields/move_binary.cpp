@@ -1,62 +1,46 @@
-// MoveBinary: binary field to binary field with a decimal shift and a digit limit.
+// MoveBinary: destination := sign * (|source| * 10^shift), reduced modulo
+// 10^digit_limit when there is a limit. The general service, for any accepted
+// lengths and options (the whole contract is in numeric_moves.h), in 128 bits
+// with the product exact in 24 bytes.
 //
-// Steps (MoveWithLimit, numeric_kernel.h):
-// 1. Sign and magnitude of the source.
-// 2. The shift, exact in 24 bytes.
-// 3. The digit limit, after the shift.
-// 4. The sign, and the destination's low bytes stored.
-// Without a digit limit, steps 1 to 4 are one multiplication modulo 2^128
-// (MoveWithoutLimit).
+// The steps: ShiftSource and StoreShifted (numeric_kernel.h). The product
+// that ShiftSource gives both decides whether the call is accepted and is
+// the one stored, so that it is computed once per call.
 #include <cassert>
+#include <cstddef>
+#include <optional>
+#include <span>
 
-#include "fields/binary_access.h"
 #include "fields/numeric_kernel.h"
 #include "fields/numeric_moves.h"
-#include "fields/powers_of_ten.h"
 #include "fields/wide_integer.h"
 
 namespace benchmk::fields {
 
 namespace {
 
-static_assert(kMaxShift == kLargestPowerOfTen);
-
-bool IsAccepted(const Byte* source, std::size_t source_length, std::size_t destination_length,
-                bool is_signed, int shift, int digit_limit) {
-  if (!IsFieldLength(source_length) || !IsFieldLength(destination_length) || shift < 0 ||
-      shift > kMaxShift || digit_limit < 0 || digit_limit > kMaxDigitLimit) {
-    return false;
-  }
-  bool fits;
-  ShiftedExactly(LoadSignAndMagnitude<UInt128>(source, source_length, is_signed).magnitude, shift,
-                 fits);
-  return fits;
-}
-
-void MoveAnyShape(const Byte* source, std::size_t source_length, Byte* destination,
-                  std::size_t destination_length, bool is_signed, int shift, int digit_limit) {
-  if (!IsAccepted(source, source_length, destination_length, is_signed, shift, digit_limit)) {
-    return;
-  }
-  if (digit_limit == 0) {
-    MoveWithoutLimit<UInt128>(source, source_length, destination, destination_length, is_signed,
-                              shift);
-  } else {
-    MoveWithLimit<UInt128, UInt192>(source, source_length, destination, destination_length,
-                                    is_signed, shift, digit_limit);
-  }
+// Whether the lengths and options are in range; whether the product fits is
+// ShiftSource's to tell.
+constexpr bool IsAccepted(std::size_t source_length, std::size_t destination_length,
+                          MoveOptions options) {
+  return IsFieldLength(source_length) && IsFieldLength(destination_length) && options.shift >= 0 &&
+         options.shift <= kMaxShift && options.digit_limit >= 0 &&
+         options.digit_limit <= kMaxDigitLimit;
 }
 
 }  // namespace
 
 void MoveBinary(std::span<const Byte> source, std::span<Byte> destination, MoveOptions options) {
-  const bool is_signed = options.signedness == Signedness::kSigned;
-  assert(IsAccepted(source.data(), source.size(), destination.size(), is_signed, options.shift,
-                    options.digit_limit) &&
+  const std::optional<ShiftedSource<UInt192>> shifted =
+      IsAccepted(source.size(), destination.size(), options)
+          ? ShiftSource<UInt128, UInt192>(source.data(), source.size(),
+                                          options.signedness == Signedness::kSigned, options.shift)
+          : std::nullopt;
+  assert(shifted.has_value() &&
          "MoveBinary: lengths 1 to 16, shift 0 to 57 with the product in 24 bytes, "
          "digit limit 0 to 38");
-  MoveAnyShape(source.data(), source.size(), destination.data(), destination.size(), is_signed,
-               options.shift, options.digit_limit);
+  if (!shifted) return;
+  StoreShifted<UInt128>(*shifted, destination.data(), destination.size(), options.digit_limit);
 }
 
 }  // namespace benchmk::fields

@@ -3,22 +3,22 @@
 //
 // Contract:
 // - Every function here is a template on Int, the width of the computation
-//   (ServiceWidth, wide_integer.h): one limb (std::uint64_t), for fields of
+//   (ServiceWidth, service_terms.h): one limb (std::uint64_t), for fields of
 //   up to 8 bytes, or UInt128, for fields of up to 16. Where a rule needs a
 //   different operation in the wider width (a division of 128 bits goes
-//   through DivideLimb, never an operator), the choice is made here, beside
+//   through Divide, never an operator), the choice is made here, beside
 //   the limb's, by the width alone.
 // - Both faces of the services call these and nothing else for their
 //   numbers: the general services (move_binary.cpp, move_rounded.cpp,
 //   divide_binary.cpp) in UInt128, at run-time lengths; the calls on fixed
 //   lengths (field_shapes.h) in the width their lengths choose, at lengths
 //   known at compile time, where every test of a length folds away.
-// - The Move... and Divide... functions are whole services on fields that
-//   fit the width, minus what a face adds on entry (the working stack, the
-//   accepted ranges): they read the operands, compute and store the result.
-//   Their preconditions are asserted; the faces make sure of them, and the
-//   calls on fixed lengths hand a call outside a width's range to the
-//   general service.
+// - The Move... and Divide... functions are the services' steps on fields
+//   that fit the width, numbered beside the code that does them: they read
+//   the operands, compute and store the result. What a face adds is the
+//   check of the accepted ranges. Their preconditions are asserted; the faces
+//   make sure of them, and the calls on fixed lengths hand a call outside a
+//   width's range to the general service.
 // - Nothing allocates, and nothing can fault: every division is by a
 //   divisor known to be nonzero.
 #pragma once
@@ -29,12 +29,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <type_traits>
+#include <optional>
 
+#include "console/run/stack_check.h"
 #include "fields/binary_access.h"
-#include "fields/numeric_moves.h"
 #include "fields/powers_of_ten.h"
 #include "fields/representations.h"
+#include "fields/service_terms.h"
 #include "fields/wide_integer.h"
 
 namespace benchmk::fields {
@@ -58,13 +59,15 @@ template <ServiceWidth Int>
 }
 
 // A 16-byte magnitude times 10^shift, exactly in 24 bytes, 10^19 at a time;
-// `fits` turns false when the product does not fit them.
-inline UInt192 ShiftedExactly(UInt128 magnitude, int shift, bool& fits) {
+// nothing when the product does not fit them.
+inline std::optional<UInt192> ShiftedExactly(UInt128 magnitude, int shift) {
+  assert(shift >= 0 && shift <= kMaxShift);
   UInt192 shifted = UInt192::From(magnitude);
-  fits = true;
+  bool fits = true;
   for (int left = shift; left > 0; left -= kLimbDigits) {
     if (shifted.MultiplyBy(PowerOfTen(std::min(left, kLimbDigits))) != 0) fits = false;
   }
+  if (!fits) return std::nullopt;
   return shifted;
 }
 
@@ -89,23 +92,6 @@ requires std::same_as<Magnitude, std::uint32_t> || std::same_as<Magnitude, std::
   }
 }
 
-// A quotient of the width by one limb, and its remainder.
-template <ServiceWidth Int>
-struct ByLimb {
-  Int quotient;
-  std::uint64_t remainder;
-};
-template <ServiceWidth Int>
-[[gnu::always_inline]] inline ByLimb<Int> DivideInWidth(Int dividend, std::uint64_t divisor) {
-  assert(divisor != 0);
-  if constexpr (std::same_as<Int, std::uint64_t>) {
-    return {dividend / divisor, dividend % divisor};
-  } else {
-    const LimbDivision division = DivideByLimb(dividend, divisor);
-    return {division.quotient, division.remainder};
-  }
-}
-
 // magnitude / 10^dropped, rounded half away from zero (up when the first
 // dropped digit is 5 or more), dropped 0 to 38. In a limb, more than 19
 // places leave nothing: every limb is below half of 10^20. In UInt128 the
@@ -114,10 +100,10 @@ template <ServiceWidth Int>
 [[gnu::always_inline]] inline Int RoundedQuotient(Int magnitude, int dropped) {
   assert(dropped >= 0 && dropped <= kMaxDroppedPlaces);
   if (dropped == 0) return magnitude;
-  ByLimb<Int> division;
+  Division<Int, std::uint64_t> division;
   if constexpr (std::same_as<Int, std::uint64_t>) {
     if (dropped > kLimbDigits) return 0;
-    division = DivideInWidth(magnitude, PowerOfTen(dropped));
+    division = Divide(magnitude, PowerOfTen(dropped));
   } else if (dropped >= kLimbDigits) {
     assert(magnitude <= UInt128{1} << 127);
     // 19 places or more: the magnitude's high limb is below 2^63 < 10^19,
@@ -129,32 +115,17 @@ template <ServiceWidth Int>
     if (dropped > kLimbDigits) return UInt128{RoundedQuotient(truncated, dropped - kLimbDigits)};
     division.quotient = truncated;
   } else {
-    division = DivideInWidth(magnitude, PowerOfTen(dropped));
+    division = Divide(magnitude, PowerOfTen(dropped));
   }
   // Up when the remainder is at least half of 10^dropped.
   return division.quotient + (division.remainder >= HalfPowerOfTen(dropped) ? 1u : 0u);
 }
 
-// Quotient and remainder of two magnitudes of the width. Requires divisor != 0.
-template <ServiceWidth Int>
-struct Division {
-  Int quotient;
-  Int remainder;
-};
-template <ServiceWidth Int>
-[[gnu::always_inline]] inline Division<Int> DivideMagnitudes(Int dividend, Int divisor) {
-  assert(divisor != 0);
-  if constexpr (std::same_as<Int, std::uint64_t>) {
-    return {dividend / divisor, dividend % divisor};
-  } else {
-    const WideDivision division = DivideWide(dividend, divisor);
-    return {division.quotient, division.remainder};
-  }
-}
-
-// MoveBinary without a digit limit: only the destination's bytes of the
-// result count, and those are the low bytes of the source's two's complement
-// value times 10^shift, signed or not. Both fields fit the width.
+// MoveBinary without a digit limit, from a source that fits the width and
+// with a shift of at most kMaxShiftIn<Int> places: only the destination's
+// bytes of the result count, and those are the low bytes of the source's two's
+// complement value times 10^shift modulo 2^width, signed or not, so that the
+// steps below are one multiplication.
 template <ServiceWidth Int>
 [[gnu::always_inline]] inline void MoveWithoutLimit(const Byte* source, std::size_t source_length,
                                                     Byte* destination,
@@ -164,70 +135,106 @@ template <ServiceWidth Int>
   StoreLittle<Int>(destination, destination_length, TimesPowerOfTen(value, shift));
 }
 
-// MoveBinary with a digit limit (1 to 38): 1. sign and magnitude of the
-// source; 2. the shift, exactly, in `Magnitude`; 3. the limit, after the
-// shift; 4. the sign, and the destination's low bytes stored. Both fields
-// fit the width Int. `Magnitude` is UInt192, which holds every accepted
-// shift, or, with no shift, a type of 32 or 64 bits that holds the source's
-// magnitude.
+// A source's sign, and its magnitude times 10^shift, exactly.
+template <typename Magnitude>
+struct ShiftedSource {
+  Magnitude magnitude;
+  bool negative;
+};
+
+// MoveBinary's steps 1 and 2 on a source that fits the width: nothing when
+// the product does not fit Magnitude. Magnitude is UInt192, which holds the
+// product of every accepted call, and tells the others; or, with no shift, a
+// type of 32 or 64 bits that holds the source's magnitude.
+template <ServiceWidth Int, typename Magnitude>
+[[gnu::always_inline]] inline std::optional<ShiftedSource<Magnitude>> ShiftSource(
+    const Byte* source, std::size_t source_length, bool is_signed, int shift) {
+  // 1. Sign and magnitude of the source.
+  const SignAndMagnitude<Int> value = LoadSignAndMagnitude<Int>(source, source_length, is_signed);
+  // 2. The shift, exact.
+  if constexpr (std::same_as<Magnitude, UInt192>) {
+    const std::optional<UInt192> shifted = ShiftedExactly(value.magnitude, shift);
+    if (!shifted) return std::nullopt;
+    return ShiftedSource<UInt192>{*shifted, value.negative};
+  } else {
+    assert(shift == 0 && source_length <= sizeof(Magnitude));
+    return ShiftedSource<Magnitude>{static_cast<Magnitude>(value.magnitude), value.negative};
+  }
+}
+
+// MoveBinary's steps 3 and 4 on a shifted source, into a destination that
+// fits the width; a digit limit of 0 to 38 (0: none).
+template <ServiceWidth Int, typename Magnitude>
+[[gnu::always_inline]] inline void StoreShifted(ShiftedSource<Magnitude> shifted, Byte* destination,
+                                                std::size_t destination_length, int digit_limit) {
+  // 3. The digit limit, after the shift; without one, every bit the width
+  //    holds (all that a destination can keep).
+  Int kept;
+  if (digit_limit == 0) {
+    if constexpr (std::same_as<Magnitude, UInt192>) {
+      kept = static_cast<Int>(MakeUInt128(shifted.magnitude.limb[1], shifted.magnitude.limb[0]));
+    } else {
+      kept = static_cast<Int>(shifted.magnitude);
+    }
+  } else {
+    kept = static_cast<Int>(KeepDigits(shifted.magnitude, digit_limit));
+  }
+  // 4. The sign, and the destination's low bytes stored.
+  StoreLittle<Int>(destination, destination_length, ApplySign(kept, shifted.negative));
+}
+
+// MoveBinary with a digit limit (1 to 38), steps 1 to 4, for a call known to
+// be accepted. Both fields fit the width.
 template <ServiceWidth Int, typename Magnitude>
 [[gnu::always_inline]] inline void MoveWithLimit(const Byte* source, std::size_t source_length,
                                                  Byte* destination, std::size_t destination_length,
                                                  bool is_signed, int shift, int digit_limit) {
-  // 1. Sign and magnitude of the source.
-  const SignAndMagnitude<Int> value = LoadSignAndMagnitude<Int>(source, source_length, is_signed);
-  // 2. The shift, exact.
-  Magnitude shifted;
-  if constexpr (std::same_as<Magnitude, UInt192>) {
-    bool fits;
-    shifted = ShiftedExactly(value.magnitude, shift, fits);
-  } else {
-    assert(shift == 0 && source_length <= sizeof(Magnitude));
-    shifted = static_cast<Magnitude>(value.magnitude);
-  }
-  // 3. The digit limit, after the shift.
-  const Int kept = static_cast<Int>(KeepDigits(shifted, digit_limit));
-  // 4. The sign, and the destination's low bytes stored.
-  StoreLittle<Int>(destination, destination_length, ApplySign(kept, value.negative));
+  assert(digit_limit >= 1 && digit_limit <= kMaxDigitLimit);
+  const std::optional<ShiftedSource<Magnitude>> shifted =
+      ShiftSource<Int, Magnitude>(source, source_length, is_signed, shift);
+  assert(shifted.has_value());
+  StoreShifted<Int>(*shifted, destination, destination_length, digit_limit);
 }
 
-// MoveRounded: 2. sign and magnitude of the (signed) source; 3. and 4. its
-// division by 10^dropped, rounded half away from zero; 5. the sign, and the
-// destination's low bytes stored. Both fields fit the width.
+// MoveRounded, 0 to 38 places dropped. Both fields fit the width.
 template <ServiceWidth Int>
 [[gnu::always_inline]] inline void MoveRoundedIn(const Byte* source, std::size_t source_length,
                                                  Byte* destination, std::size_t destination_length,
                                                  int dropped_places) {
+  // 1. The working stack, checked on entry (inlined, so that an error names
+  //    the call of the service).
+  console::StackCheck(kMoveRoundedWorkingStack);
+  // 2. Sign and magnitude of the (signed) source.
   const SignAndMagnitude<Int> value = LoadSignAndMagnitude<Int>(source, source_length, true);
+  // 3. and 4. Its division by 10^dropped, rounded half away from zero.
   const Int quotient = RoundedQuotient(value.magnitude, dropped_places);
+  // 5. The sign, and the destination's low bytes stored.
   StoreLittle<Int>(destination, destination_length, ApplySign(quotient, value.negative));
 }
 
-// DivideBinary: 1. magnitudes and signs of both operands, a divisor of zero
-// giving 0; 2. unsigned division of the magnitudes; 3. rounding, when asked
-// for, on the magnitudes: up when twice the remainder is at least the
-// divisor; 4. the quotient's sign, and its low bytes stored. All three
-// fields fit the width.
+// DivideBinary, truncated or rounded. All three fields fit the width.
 template <ServiceWidth Int>
 [[gnu::always_inline]] inline void DivideIn(const Byte* dividend, std::size_t dividend_length,
                                             const Byte* divisor, std::size_t divisor_length,
                                             Byte* quotient, std::size_t quotient_length,
                                             bool is_signed, Rounding rounding) {
-  // 1. Magnitudes and signs.
+  // 1. Magnitudes and signs of both operands; a divisor of zero gives 0.
   const SignAndMagnitude<Int> a = LoadSignAndMagnitude<Int>(dividend, dividend_length, is_signed);
   const SignAndMagnitude<Int> b = LoadSignAndMagnitude<Int>(divisor, divisor_length, is_signed);
-  Int result{0};
+  Division<Int> division{0, 0};
   if (b.magnitude != 0) {
-    // 2. Unsigned division.
-    Division<Int> division = DivideMagnitudes(a.magnitude, b.magnitude);
-    // 3. Rounding on magnitudes (twice the remainder at least the divisor).
+    // 2. Unsigned division of the magnitudes.
+    division = Divide(a.magnitude, b.magnitude);
+    // 3. Rounding, when asked for, on the magnitudes: up when twice the
+    //    remainder is at least the divisor.
     if (rounding == Rounding::kRounded && division.remainder >= b.magnitude - division.remainder) {
       ++division.quotient;
     }
-    result = ApplySign(division.quotient, a.negative != b.negative);
   }
-  // 4. The quotient's low bytes.
-  StoreLittle<Int>(quotient, quotient_length, result);
+  // 4. The quotient's sign, negative when exactly one operand is, and its
+  //    low bytes stored.
+  StoreLittle<Int>(quotient, quotient_length,
+                   ApplySign(division.quotient, a.negative != b.negative));
 }
 
 }  // namespace benchmk::fields

@@ -8,15 +8,12 @@
 // are known at compile time.
 #pragma once
 
-#include <cstddef>
 #include <span>
 
 #include "fields/representations.h"
+#include "fields/service_terms.h"
 
 namespace benchmk::fields {
-
-enum class Signedness : bool { kUnsigned, kSigned };
-enum class Rounding : bool { kTruncated, kRounded };
 
 // How MoveBinary reads and scales its source.
 struct MoveOptions {
@@ -29,14 +26,6 @@ struct MoveOptions {
 struct RoundOptions {
   int dropped_places = 0;  // decimal places taken off, rounding half away from zero
 };
-
-// The accepted ranges of the options.
-inline constexpr int kMaxShift = 57;
-inline constexpr int kMaxDigitLimit = 38;
-inline constexpr int kMaxDroppedPlaces = 38;
-
-// MoveRounded's working stack.
-inline constexpr std::size_t kMoveRoundedWorkingStack = 44;
 
 // destination := sign * (|source| * 10^shift), reduced modulo 10^digit_limit
 // when digit_limit > 0 (the shift comes first); stored in two's complement at

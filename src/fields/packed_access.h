@@ -13,9 +13,16 @@
 
 #include "fields/piecewise_access.h"
 #include "fields/representations.h"
+#include "fields/service_terms.h"
 #include "fields/wide_integer.h"
 
 namespace benchmk::fields {
+
+// The digit half-bytes of a packed field of `length` bytes: all but its last,
+// the sign.
+inline constexpr unsigned DigitsOf(std::size_t length) {
+  return static_cast<unsigned>(2 * length - 1);
+}
 
 // The sign half-bytes that read as negative, B and D, as a set: bit n stands
 // for the half-byte value n (bits 11 and 13, 0x2800). Every other value, A, C,

@@ -11,11 +11,20 @@
 //
 // Digits outside 0 to 9 take a slower digit-by-digit path: a half-byte A to F
 // counts as the value 10 to 15 at its decimal place.
+//
+// AddPackedIn, at the end, is the whole of AddPacked on fields that fit a
+// width, its steps numbered beside the code that does them: both faces of
+// the service call it (add_packed.cpp, field_shapes.h).
 #pragma once
 
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 
 #include "fields/packed_access.h"
+#include "fields/representations.h"
+#include "fields/service_terms.h"
 #include "fields/wide_integer.h"
 
 namespace benchmk::fields {
@@ -42,7 +51,7 @@ struct DecimalInt {
 // the masks to the field itself, so that the carry out of its top digit
 // lands in the half-byte above it (outside the field's bytes) instead of
 // being looked for at the top of the integer.
-template <typename Int, unsigned Digits = 2 * sizeof(Int) - 1>
+template <typename Int, unsigned Digits = DigitsOf(sizeof(Int))>
 struct FieldDigits {
   static constexpr unsigned kHalfBytes = 2 * sizeof(Int);
   static_assert(Digits >= 1 && Digits < kHalfBytes);
@@ -96,21 +105,23 @@ inline constexpr unsigned SignFor(bool negative) {
   return negative ? kNegativeSign : kPositiveSign;
 }
 
-// The digit-by-digit form, for fields holding half-bytes A to F in digit
-// positions: each position's value may be up to 15, so a carry or borrow may
-// be more than one. Takes the digits without their sign half-bytes and gives
-// the destination's integer with its sign, in registers, so that the callers'
-// fast paths need not keep anything across the call.
-template <typename Int>
-[[gnu::noinline]] Int CombineDigitByDigit(Int a, Int b, unsigned digits, bool subtract,
-                                          bool destination_negative);
-extern template std::uint64_t CombineDigitByDigit(std::uint64_t, std::uint64_t, unsigned, bool,
-                                                  bool);
-extern template UInt128 CombineDigitByDigit(UInt128, UInt128, unsigned, bool, bool);
+// Whether a packed field loaded as an integer (sign in the low half-byte) is
+// negative.
+template <ServiceWidth Int>
+[[gnu::always_inline]] inline bool IsNegativeField(Int value) {
+  return IsNegativeSign(static_cast<unsigned>(value & 0xF));
+}
+
+// The rule of the signs: the magnitudes are added when the operands' signs
+// are equal, and subtracted when they differ.
+template <ServiceWidth Int>
+[[gnu::always_inline]] inline bool SignsDiffer(Int source_value, Int destination_value) {
+  return IsNegativeField(source_value) != IsNegativeField(destination_value);
+}
 
 // Whether either packed field, loaded as an integer (sign in the low
 // half-byte), holds a digit A to F: such a pair takes the digit-by-digit path.
-template <typename Int, unsigned MaskedDigits = 2 * sizeof(Int) - 1>
+template <ServiceWidth Int, unsigned MaskedDigits = DigitsOf(sizeof(Int))>
 [[gnu::always_inline]] inline bool HoldInvalidDigit(Int source_value, Int destination_value) {
   using Digits = FieldDigits<Int, MaskedDigits>;
   return Digits::HasInvalidDigit(destination_value) ||
@@ -120,17 +131,15 @@ template <typename Int, unsigned MaskedDigits = 2 * sizeof(Int) - 1>
 // The sum of two packed fields loaded as integers (sign in the low half-byte)
 // whose digits are all 0 to 9, as the destination's integer with its sign.
 // The source integer holds no more digits than the destination.
-template <typename Int, unsigned MaskedDigits = 2 * sizeof(Int) - 1>
+template <ServiceWidth Int, unsigned MaskedDigits = DigitsOf(sizeof(Int))>
 [[gnu::always_inline]] inline Int AddValidFields(Int source_value, Int destination_value) {
   using Digits = FieldDigits<Int, MaskedDigits>;
-  const auto destination_sign = static_cast<unsigned>(destination_value & 0xF);
-  const bool destination_negative = IsNegativeSign(destination_sign);
-  const bool subtract =
-      IsNegativeSign(static_cast<unsigned>(source_value & 0xF)) != destination_negative;
+  const bool destination_negative = IsNegativeField(destination_value);
   const Int b = source_value & ~Int{0xF};
-  if (!subtract) {
+  if (!SignsDiffer(source_value, destination_value)) {
     // 2. Equal signs: the sum, keeping the sign. The destination's sign
     //    half-byte goes through the addition, which makes it C or D.
+    const Int destination_sign = destination_value & 0xF;
     return Digits::Add(destination_value, b, Int{SignFor(destination_negative)} - destination_sign);
   }
   // 3. Different signs: the smaller magnitude from the larger; the sign of
@@ -143,19 +152,37 @@ template <typename Int, unsigned MaskedDigits = 2 * sizeof(Int) - 1>
   return Digits::Subtract(b, a) | SignFor(!destination_negative);
 }
 
-// The same for any digits, as the destination's integer of `digits` digits.
-template <typename Int, unsigned MaskedDigits = 2 * sizeof(Int) - 1>
-[[gnu::always_inline]] inline Int AddFields(Int source_value, Int destination_value,
-                                            unsigned digits) {
+// Steps 2 to 4 for fields holding half-bytes A to F in digit positions, digit
+// by digit: each position's value may be up to 15, so a carry or borrow may
+// be more than one. Out of line, and it stores the result itself, so that the
+// straight path calls it as its last step and keeps nothing for it.
+template <ServiceWidth Int>
+[[gnu::noinline]] void AddDigitByDigit(Int source_value, Int destination_value, Byte* destination,
+                                       std::size_t destination_length);
+extern template void AddDigitByDigit(std::uint64_t, std::uint64_t, Byte*, std::size_t);
+extern template void AddDigitByDigit(UInt128, UInt128, Byte*, std::size_t);
+
+// AddPacked on a destination that fits the width Int, MaskedDigits its
+// masks' digits (those of a field as wide as Int, or the destination's own, so
+// that the carry out of its first digit lands outside its bytes).
+template <ServiceWidth Int, unsigned MaskedDigits = DigitsOf(sizeof(Int))>
+[[gnu::always_inline]] inline void AddPackedIn(const Byte* source, std::size_t source_length,
+                                               Byte* destination, std::size_t destination_length) {
+  assert(MaskedDigits >= DigitsOf(destination_length));
+  // 1. Signs and digits: all 2L - 1 digits of the destination (L its
+  //    length), and only as many of the source's last digits as the
+  //    destination has: the source's last min(S, L) bytes (S its length).
+  //    Their signs are read where they decide (SignsDiffer).
+  const std::size_t used = std::min(source_length, destination_length);
+  const Int source_value = LoadBig<Int>(source + (source_length - used), used);
+  const Int destination_value = LoadBig<Int>(destination, destination_length);
   if (HoldInvalidDigit<Int, MaskedDigits>(source_value, destination_value)) {
-    const bool destination_negative =
-        IsNegativeSign(static_cast<unsigned>(destination_value & 0xF));
-    const bool subtract =
-        IsNegativeSign(static_cast<unsigned>(source_value & 0xF)) != destination_negative;
-    return CombineDigitByDigit(Int{destination_value >> 4}, Int{source_value >> 4}, digits,
-                               subtract, destination_negative);
+    return AddDigitByDigit(source_value, destination_value, destination, destination_length);
   }
-  return AddValidFields<Int, MaskedDigits>(source_value, destination_value);
+  // 4. The result stored over the destination; a carry out of its first
+  //    digit is lost.
+  StoreBig<Int>(destination, destination_length,
+                AddValidFields<Int, MaskedDigits>(source_value, destination_value));
 }
 
 }  // namespace benchmk::fields

@@ -1,4 +1,6 @@
-// SquareRoot: the root of a 19-place fixed-point value, exact to the last place.
+// SquareRoot: result := the square root of operand, both 16-byte binary with
+// 19 implied decimal places, exact to the last place (the whole contract is in
+// decimal_arithmetic.h).
 //
 // The root of a value v with 19 implied places is the integer square root of
 // R = v * 10^19, read again with 19 places. It is computed exactly (the
@@ -15,24 +17,7 @@
 // root", ACM Transactions on Mathematical Software 23(4), 1997) on the full
 // radicand and settled from the exact remainder.
 //
-// 1. Normalise: v * 4^k in [2^126, 2^128), so that R' = R * 4^k lies in
-//    [2^126 * 10^19, 2^128 * 10^19); its root x' is below 2^96, and
-//    x = x' >> k. The top limb A of R' is a * 2^64 with a in [0.135, 0.543).
-// 2. First reciprocal root: y0 ~ 1/sqrt(a) from a quadratic on one of 418
-//    pieces of that range, chosen by A's top 10 bits. Relative error below
-//    2^-27: the quadratic's own, at most h^3 max|f'''| / (72 sqrt(3)) / f for
-//    f = 1/sqrt and pieces of width h = 2^-10, and its coefficients' rounding.
-// 3. One coupled step: x0 = a * y0, d = x0 * y0 - 1, x1 = x0 (1 - d/2),
-//    y1 = y0 (1 - d/2). From y0's relative error e, theirs is -1.5 e^2
-//    (below 2^-53). x1 is kept to 52 bits and y1 to 55, both biased down:
-//    never above sqrt(a) and 1/sqrt(a), and less than 2^-50.4 below.
-// 4. Karp and Markstein's step: x2 = x1' + y1 (R' - x1'^2) / 2 with
-//    x1' = x1 * 2^44 ~ sqrt(R'). As x1' and y1 are both low, x2 is never
-//    above sqrt(R'); its error, below (2^-50.4)^2 relative (2^-5 in units of
-//    x'), and the truncations leave x2 > sqrt(R') - 1.04.
-// 5. Settle: x' is x2 + 1 when (x2 + 1)^2 <= R', else x2; R' - (x2 + 1)^2 is
-//    below 2^98 in magnitude, so exact modulo 2^128.
-// 6. Shift back: x = x' >> k.
+// The steps: RootOfWidened, below, numbered beside the code that does them.
 #include <array>
 #include <bit>
 #include <cassert>
@@ -155,10 +140,11 @@ static_assert([] {
 
 // The root of R = v * 10^19 for 0 < v < 2^127.
 UInt128 RootOfWidened(UInt128 v) {
-  // 1. Normalise v, by an even number of bits, into [2^126, 2^128). An
-  //    operand below 2^64 moves by a whole limb first. Operands of every
-  //    size come, so the choice is made with masks, not a branch, and both
-  //    limbs' leading zeros are counted at once.
+  // 1. Normalise: v * 4^k in [2^126, 2^128), so that R' = R * 4^k lies in
+  //    [2^126 * 10^19, 2^128 * 10^19); its root x' is below 2^96, and
+  //    x = x' >> k. An operand below 2^64 moves by a whole limb first.
+  //    Operands of every size come, so the choice is made with masks, not a
+  //    branch, and both limbs' leading zeros are counted at once.
   const std::uint64_t high = HighLimb(v), low = LowLimb(v);
   const std::uint64_t short_operand = std::uint64_t{0} - std::uint64_t{high == 0};  // a mask
   const std::uint64_t upper = high | (low & short_operand);
@@ -169,26 +155,35 @@ UInt128 RootOfWidened(UInt128 v) {
       static_cast<unsigned>(((zeros_high & ~short_operand) | (zeros_low & short_operand)) & 62);
   const std::uint64_t normal_high = ShiftLeft(upper, lower, bits), normal_low = lower << bits;
   const unsigned back = static_cast<unsigned>(short_operand & 32) + bits / 2;  // below 64
-  //    R' = normal * 10^19 = R * 4^back, in [2^126 * 10^19, 2^128 * 10^19).
-  //    Its top limb A taken without the carry from below, one unit short at
-  //    most, serves steps 2 and 3; the exact limbs serve steps 4 and 5.
+  //    R' = normal * 10^19 = R * 4^back (k = back). Its top limb A is a * 2^64
+  //    with a in [0.135, 0.543); taken without the carry from below, one
+  //    unit short at most, it serves steps 2 and 3; the exact limbs serve
+  //    steps 4 and 5.
   const UInt128 high_product = MultiplyLimbs(normal_high, PowerOfTen(kLimbDigits));
   const UInt128 low_product = MultiplyLimbs(normal_low, PowerOfTen(kLimbDigits));
   const std::uint64_t top = HighLimb(high_product);
   const UInt128 upper_limbs = high_product + HighLimb(low_product);
   const UInt128 radicand_low = MakeUInt128(LowLimb(upper_limbs), LowLimb(low_product));
 
-  // 2. First reciprocal root.
+  // 2. First reciprocal root: y0 ~ 1/sqrt(a) from a quadratic on one of 418
+  //    pieces of a's range, chosen by A's top 10 bits. Relative error below
+  //    2^-27: the quadratic's own, at most h^3 max|f'''| / (72 sqrt(3)) / f
+  //    for f = 1/sqrt and pieces of width h = 2^-10, and its coefficients'
+  //    rounding.
   const std::size_t piece = static_cast<std::size_t>(top >> kPieceShift) - kFirstPiece;
   const std::uint64_t u = static_cast<std::uint32_t>(top >> (kPieceShift - 32));
   const std::uint64_t u2 = (u * u) >> 32;
   const std::uint64_t y0 = (std::uint64_t{kReciprocalRoot.constant[piece]} << 32) -
                            kReciprocalRoot.slope[piece] * u + kReciprocalRoot.curvature[piece] * u2;
 
-  // 3. x0 = a * y0 ~ sqrt(a) * 2^61. x0 * y0 ~ 2^122 (1 + d): its high limb
-  //    is 2^58 (1 + d), and that times 2^8 is d * 2^66 modulo 2^64, a small
-  //    signed limb. x1 is kept as sqrt(a) * 2^52, y1 as 2^55 / sqrt(a): the
-  //    scales that step 4 wants.
+  // 3. One coupled step: x0 = a * y0, d = x0 * y0 - 1, x1 = x0 (1 - d/2),
+  //    y1 = y0 (1 - d/2). From y0's relative error e, theirs is -1.5 e^2
+  //    (below 2^-53). x1 is kept to 52 bits and y1 to 55, both biased down:
+  //    never above sqrt(a) and 1/sqrt(a), and less than 2^-50.4 below.
+  //    Here x0 = a * y0 ~ sqrt(a) * 2^61. x0 * y0 ~ 2^122 (1 + d): its high
+  //    limb is 2^58 (1 + d), and that times 2^8 is d * 2^66 modulo 2^64, a
+  //    small signed limb. x1 is kept as sqrt(a) * 2^52, y1 as
+  //    2^55 / sqrt(a): the scales that step 4 wants.
   const std::uint64_t x0 = HighLimb(MultiplyLimbs(top, y0));
   const auto d = static_cast<std::int64_t>(HighLimb(MultiplyLimbs(x0, y0)) << 8);
   const auto times_4d = [d](std::uint64_t value) {  // value * 4d, value < 2^63
@@ -198,7 +193,11 @@ UInt128 RootOfWidened(UInt128 v) {
   const auto y1 = static_cast<std::uint64_t>(
       (static_cast<std::int64_t>(y0 - kBias) - (times_4d(y0) >> 3)) >> 6);
 
-  // 4. x1 * 2^44 ~ sqrt(R'), never above. Its remainder E = R' - x1^2 * 2^88
+  // 4. Karp and Markstein's step: x2 = x1' + y1 (R' - x1'^2) / 2 with
+  //    x1' = x1 * 2^44 ~ sqrt(R'). As x1' and y1 are both low, x2 is never
+  //    above sqrt(R'); its error, below (2^-50.4)^2 relative (2^-5 in units
+  //    of x'), and the truncations leave x2 > sqrt(R') - 1.04.
+  //    x1 * 2^44 is never above sqrt(R'). Its remainder E = R' - x1^2 * 2^88
   //    is therefore not negative, and below 2^-49.4 R' < 2^142: E / 2^88, the
   //    part the correction needs, is the limb of R' from bit 88 less x1^2,
   //    both modulo 2^64. The correction E / (2 sqrt(R')) is that times
@@ -208,14 +207,15 @@ UInt128 RootOfWidened(UInt128 v) {
   assert(remainder < (std::uint64_t{1} << 54));
   const UInt128 x2 = (UInt128{x1} << 44) + HighLimb(MultiplyLimbs(remainder, y1));
 
-  // 5. x2 <= x' <= x2 + 1: x' is x2 + 1 when (x2 + 1)^2 <= R'. R' - (x2 + 1)^2
-  //    is small, so exact modulo 2^128; its sign bit is read, not branched on.
+  // 5. Settle: x2 <= x' <= x2 + 1, and x' is x2 + 1 when (x2 + 1)^2 <= R'.
+  //    R' - (x2 + 1)^2 is below 2^98 in magnitude, so exact modulo 2^128; its
+  //    sign bit is read, not branched on.
   assert(HighLimb(radicand_low - x2 * x2) >> 63 == 0);
   const UInt128 next = x2 + 1;
   const std::uint64_t up = (HighLimb(radicand_low - next * next) >> 63) ^ 1;
 
-  // 6. The root of R: the root of R' shifted back. x2 + 1 shifted back is
-  //    x2 shifted back plus one when the bits shifted out are all ones.
+  // 6. Shift back: x = x' >> k, the root of R. x2 + 1 shifted back is x2
+  //    shifted back plus one when the bits shifted out are all ones.
   const std::uint64_t out_mask = (std::uint64_t{1} << back) - 1;
   const std::uint64_t all_ones = std::uint64_t{(LowLimb(x2) & out_mask) == out_mask};
   return MakeUInt128(HighLimb(x2) >> back, ShiftRight(HighLimb(x2), LowLimb(x2), back)) +

@@ -16,10 +16,9 @@
 //   and run the oracle's cases through both; kUsesPortableUInt128 and
 //   kUsesPortableLimbDivision say what a build really uses, for its oracle
 //   driver to report.
-// - ServiceWidth names the two widths the services compute in, one limb
-//   (std::uint64_t) or UInt128; the rules of the services are written once
-//   for both (numeric_kernel.h).
-// - DivideWide is the one division of two 128-bit values, for DivideBinary.
+// - Divide is the one division of the services' widths, with its remainder
+//   (Division): a limb by a limb, a 128-bit value by a limb, and one 128-bit
+//   value by another.
 // - WideUnsigned<Limbs> is a fixed-width unsigned integer of 64-bit limbs,
 //   least significant limb first, with the two operations MoveBinary's digit
 //   limit needs: a multiplication by a limb, with the carry out of the top,
@@ -37,7 +36,6 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 
 #include "fields/portable_int128.h"
 
@@ -106,13 +104,22 @@ inline std::uint64_t DivideLimb(std::uint64_t high, std::uint64_t low, std::uint
 inline constexpr bool kUsesPortableUInt128 = std::same_as<UInt128, PortableUInt128>;
 inline constexpr bool kUsesPortableLimbDivision = std::same_as<LimbDivider, PortableLimbDivision>;
 
-// A 128-bit value divided by one limb: one hardware division when the high
-// limb is already below the divisor, two otherwise. Requires divisor != 0.
-struct LimbDivision {
-  UInt128 quotient;
-  std::uint64_t remainder;
+// A quotient and its remainder.
+template <typename Quotient, typename Remainder = Quotient>
+struct Division {
+  Quotient quotient;
+  Remainder remainder;
 };
-inline LimbDivision DivideByLimb(UInt128 dividend, std::uint64_t divisor) {
+
+// A limb by a limb. Requires divisor != 0.
+inline Division<std::uint64_t> Divide(std::uint64_t dividend, std::uint64_t divisor) {
+  assert(divisor != 0);
+  return {dividend / divisor, dividend % divisor};
+}
+
+// A 128-bit value by one limb: one limb division when the high limb is
+// already below the divisor, two otherwise. Requires divisor != 0.
+inline Division<UInt128, std::uint64_t> Divide(UInt128 dividend, std::uint64_t divisor) {
   assert(divisor != 0);
   std::uint64_t high = HighLimb(dividend);
   std::uint64_t quotient_high = 0;
@@ -124,16 +131,12 @@ inline LimbDivision DivideByLimb(UInt128 dividend, std::uint64_t divisor) {
   return {MakeUInt128(quotient_high, quotient_low), remainder};
 }
 
-// 128-by-128-bit division: quotient and remainder. Requires divisor != 0.
-struct WideDivision {
-  UInt128 quotient;
-  UInt128 remainder;
-};
-inline WideDivision DivideWide(UInt128 dividend, UInt128 divisor) {
+// One 128-bit value by another. Requires divisor != 0.
+inline Division<UInt128> Divide(UInt128 dividend, UInt128 divisor) {
   assert(divisor != 0);
   if (HighLimb(divisor) == 0) {
-    const LimbDivision division = DivideByLimb(dividend, LowLimb(divisor));
-    return {division.quotient, division.remainder};
+    const Division<UInt128, std::uint64_t> by_limb = Divide(dividend, LowLimb(divisor));
+    return {by_limb.quotient, by_limb.remainder};
   }
   // A divisor of two limbs: the quotient fits one limb. Estimate it as the
   // trial quotient of Algorithm D (Knuth, The Art of Computer Programming
@@ -155,13 +158,6 @@ inline WideDivision DivideWide(UInt128 dividend, UInt128 divisor) {
   }
   return {quotient, remainder};
 }
-
-// The widths the services compute in: one limb, for fields of up to 8 bytes,
-// or UInt128, for fields of up to 16 (and the same bits read as signed).
-template <typename Int>
-concept ServiceWidth = std::same_as<Int, std::uint64_t> || std::same_as<Int, UInt128>;
-template <ServiceWidth Int>
-using SignedWidth = std::conditional_t<std::same_as<Int, std::uint64_t>, std::int64_t, Int128>;
 
 template <std::size_t Limbs>
 struct WideUnsigned {

@@ -124,7 +124,7 @@ TEST(AddPacked, ThreeIntoFiveAsWithTheSourceWidened) {
           widened.insert(widened.end(), source.begin(), source.end());
           Bytes shaped_sum = Hex(destination_digits + destination_sign);
           Bytes widened_sum = shaped_sum;
-          AddPacked(FixedSource<3>(source.data(), 3), FixedTarget<5>(shaped_sum.data(), 5));
+          AddPacked(FixedSource<3>(source.data(), 3), FixedDestination<5>(shaped_sum.data(), 5));
           AddPacked(widened, widened_sum);
           EXPECT_EQ(HexOf(shaped_sum), HexOf(widened_sum))
               << HexOf(source) << " into " << destination_digits << destination_sign;

@@ -46,8 +46,14 @@ const OutOfContract kFixedLengthCalls[] = {
      [] {
        const Bytes source = Binary("170,141,183,460,469,231,731,687,303,715,884,105,727", 16);
        Bytes destination(16);
-       MoveBinary(FixedSource<16>(source.data(), 16), FixedTarget<16>(destination.data(), 16),
+       MoveBinary(FixedSource<16>(source.data(), 16), FixedDestination<16>(destination.data(), 16),
                   {.shift = kMaxShift});
+     }},
+    {"MoveBinary 1 to 16, 7 shifted by 57 places",
+     [] {
+       const BinaryField<1> source{{7}};
+       BinaryField<16> destination{};
+       MoveBinary(source, destination, {.signedness = Signedness::kUnsigned, .shift = kMaxShift});
      }},
     {"MoveRounded 4 to 4, 39 places dropped",
      [] {

@@ -56,6 +56,13 @@ constexpr MoveCase kMoves[] = {
     {"-170,141,183,460,469,231,731,687,303,715,884,105,728", 16, 16, kSigned, 19, 20,
      "-80,000,000,000,000,000,000"},
     {"1", 1, 16, kUnsigned, 38, 0, "100,000,000,000,000,000,000,000,000,000,000,000,000"},
+    // Without a limit, the low 16 bytes of a product wider than them (the
+    // expected values are the whole products, cut to 16 bytes by Binary): the
+    // largest source for a shift of 57, whose product is the largest of them.
+    {"340,282,366,920,938,463,463,374,607,431,768,211,455", 16, 16, kUnsigned, 19, 0,
+     "3,402,823,669,209,384,634,633,746,074,317,682,114,550,000,000,000,000,000,000"},
+    {"6", 1, 16, kUnsigned, 57, 0,
+     "6,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000"},
     {"255", 1, 16, kUnsigned, 19, 19, "0"},
 };
 

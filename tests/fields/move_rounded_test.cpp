@@ -125,7 +125,7 @@ TEST(MoveRoundedDeathTest, ShortStackEndsTheRunWithRunTimeError18) {
       [&] { MoveRounded(source, destination, {.dropped_places = 19}); }, destination);
   test_support::ExpectStackExhausted(
       [&] {
-        MoveRounded(FixedSource<16>(source.data(), 16), FixedTarget<2>(destination.data(), 2),
+        MoveRounded(FixedSource<16>(source.data(), 16), FixedDestination<2>(destination.data(), 2),
                     {.dropped_places = 19});
       },
       destination);

@@ -36,8 +36,8 @@ FixedSource<kLength<Length>> Source(std::span<const Byte> bytes, Length) {
   return FixedSource<kLength<Length>>(bytes.data(), kLength<Length>);
 }
 template <typename Length>
-FixedTarget<kLength<Length>> Target(std::span<Byte> bytes, Length) {
-  return FixedTarget<kLength<Length>>(bytes.data(), kLength<Length>);
+FixedDestination<kLength<Length>> Target(std::span<Byte> bytes, Length) {
+  return FixedDestination<kLength<Length>>(bytes.data(), kLength<Length>);
 }
 
 inline void MoveBinary(std::span<const Byte> source, std::span<Byte> destination,

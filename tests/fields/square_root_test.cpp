@@ -17,7 +17,7 @@ using test_support::HexOf;
 
 // The 16 bytes of an operand or result.
 FixedSource<16> Fixed(const Bytes& bytes) { return FixedSource<16>(bytes.data(), 16); }
-FixedTarget<16> Fixed(Bytes& bytes) { return FixedTarget<16>(bytes.data(), 16); }
+FixedDestination<16> Fixed(Bytes& bytes) { return FixedDestination<16>(bytes.data(), 16); }
 
 struct RootCase {
   const char* operand;  // 19 implied places
@@ -83,7 +83,7 @@ TEST(SquareRoot, RoundedRootIsTheTrueRootRounded) {
     for (const auto& [operand, expected] : {std::pair{at, k + 1}, std::pair{below, k}}) {
       Bytes root(16), rounded(2);
       SquareRoot(Fixed(operand), Fixed(root));
-      MoveRounded(FixedSource<16>(root.data(), 16), FixedTarget<2>(rounded.data(), 2),
+      MoveRounded(FixedSource<16>(root.data(), 16), FixedDestination<2>(rounded.data(), 2),
                   {.dropped_places = 19});
       ASSERT_EQ(rounded, Binary(std::to_string(expected), 2)) << "k = " << k;
     }

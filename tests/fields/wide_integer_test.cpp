@@ -123,10 +123,71 @@ TEST(WideInteger, ValueDividedByLimbTakesTwoDivisionsWhenTheHighLimbIsTooLarge) 
       {MakeUInt128(5, 3), 5, MakeUInt128(1, 0), 3},
   };
   for (const Case& c : cases) {
-    const LimbDivision division = DivideByLimb(c.dividend, c.divisor);
+    const Division<UInt128, std::uint64_t> division = Divide(c.dividend, c.divisor);
     EXPECT_EQ(HighLimb(division.quotient), HighLimb(c.quotient)) << c.divisor;
     EXPECT_EQ(LowLimb(division.quotient), LowLimb(c.quotient)) << c.divisor;
     EXPECT_EQ(division.remainder, c.remainder) << c.divisor;
+  }
+}
+
+// One 128-bit value by another: a divisor of one limb, and divisors of two
+// whose quotient estimate from the leading digits is the quotient or one above
+// it, with quotients of 0, 1 and 2^64 - 1.
+// Worked out independently (Python's integers).
+TEST(WideInteger, WideDivisionGivesQuotientAndRemainder) {
+  struct Case {
+    UInt128 dividend, divisor, quotient, remainder;
+  };
+  const Case cases[] = {
+      {MakeUInt128(0xffffffffffffffffu, 0xffffffffffffffffu),
+       MakeUInt128(0x0u, 0x8ac7230489e80000u), MakeUInt128(0x1u, 0xd83c94fb6d2ac34au),
+       MakeUInt128(0x0u, 0x2ed503946aefffffu)},
+      {MakeUInt128(0x675ebe3b78573797u, 0x4a80754646273141u),
+       MakeUInt128(0x7d5143565154ef5fu, 0xbac0d757b057c162u), 0,
+       MakeUInt128(0x675ebe3b78573797u, 0x4a80754646273141u)},
+      {MakeUInt128(0xcbf3383d40d25775u, 0x4f8c883783486050u),
+       MakeUInt128(0x6bda7212u, 0xe6e9eef8b0f3f9d6u), MakeUInt128(0x0u, 0x1e41842acu),
+       MakeUInt128(0xa4ce57du, 0x44e60049b4e35888u)},
+      {MakeUInt128(0xa6fb4b0fa5701a09u, 0x7eb1ea098329f863u),
+       MakeUInt128(0x1u, 0xcd53db2a801466abu), MakeUInt128(0x0u, 0x5ca95688cc4f2dcdu),
+       MakeUInt128(0x1u, 0xb4a02b896a02b274u)},
+      {MakeUInt128(0xffffffffffffffffu, 0xffffffffffffffffu), MakeUInt128(0x1u, 0x0u),
+       MakeUInt128(0x0u, 0xffffffffffffffffu), MakeUInt128(0x0u, 0xffffffffffffffffu)},
+      {MakeUInt128(0xffffffffffffffffu, 0xffffffffffffffffu), MakeUInt128(0x1u, 0x1u),
+       MakeUInt128(0x0u, 0xffffffffffffffffu), 0},
+      {MakeUInt128(0xffffffffffffffffu, 0xffffffffffffffffu),
+       MakeUInt128(0xffffffffffffffffu, 0xffffffffffffffffu), 1, 0},
+      {MakeUInt128(0xffffffffffffffffu, 0xfffffffffffffffeu),
+       MakeUInt128(0xffffffffffffffffu, 0xffffffffffffffffu), 0,
+       MakeUInt128(0xffffffffffffffffu, 0xfffffffffffffffeu)},
+      {MakeUInt128(0x8000000000000000u, 0x0u),
+       MakeUInt128(0x7fffffffffffffffu, 0xffffffffffffffffu), 1, 1},
+  };
+  for (const Case& c : cases) {
+    const Division<UInt128> division = Divide(c.dividend, c.divisor);
+    EXPECT_EQ(HighLimb(division.quotient), HighLimb(c.quotient)) << std::hex << HighLimb(c.divisor);
+    EXPECT_EQ(LowLimb(division.quotient), LowLimb(c.quotient)) << std::hex << HighLimb(c.divisor);
+    EXPECT_EQ(HighLimb(division.remainder), HighLimb(c.remainder))
+        << std::hex << HighLimb(c.divisor);
+    EXPECT_EQ(LowLimb(division.remainder), LowLimb(c.remainder)) << std::hex << HighLimb(c.divisor);
+  }
+}
+
+// Over many divisors of every size, one limb or two: quotient times divisor
+// plus remainder is the dividend, and the remainder is below the divisor.
+TEST(WideInteger, WideDivisionRebuildsTheDividend) {
+  Xorshift next(0x51afd7ed558ccd1du);
+  for (int i = 0; i < 20'000; ++i) {
+    const std::uint64_t high = i % 3 == 0 ? 0 : next() >> (i % 64);
+    const UInt128 divisor = MakeUInt128(high, next() | 1);
+    const UInt128 dividend = MakeUInt128(next(), next()) >> (next() % 128);
+    const Division<UInt128> division = Divide(dividend, divisor);
+    ASSERT_TRUE(division.remainder < divisor)
+        << std::hex << HighLimb(dividend) << ":" << LowLimb(dividend) << " / " << HighLimb(divisor)
+        << ":" << LowLimb(divisor);
+    ASSERT_TRUE(division.quotient * divisor + division.remainder == dividend)
+        << std::hex << HighLimb(dividend) << ":" << LowLimb(dividend) << " / " << HighLimb(divisor)
+        << ":" << LowLimb(divisor);
   }
 }
 
