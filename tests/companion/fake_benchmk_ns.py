@@ -13,13 +13,13 @@ import json
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
-import chart_fixtures  # noqa: E402
 
 
 def main(arguments):
     with open(sys.argv[0] + ".json") as file:
         config = json.load(file)
+    sys.path.insert(0, config["fixtures"])
+    import chart_fixtures
     out = next(a.split("=", 1)[1] for a in arguments if a.startswith("--benchmark_out="))
     with open(config["log"], "a") as log:
         log.write(json.dumps({"name": config["name"], "arguments": arguments,
