@@ -51,13 +51,15 @@ foreach(package IN LISTS BENCHMK_PACKAGES)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${staged}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${package})
 endforeach()
-# The chart of benchmk-ns runs (installed by companion/) and its page go in
-# the companion's package.
+# The chart and the comparison of benchmk-ns runs (installed by companion/)
+# and their pages go in the companion's package.
 if(TARGET benchmk-ns)
-  benchmk_gzip(${PROJECT_SOURCE_DIR}/doc/benchmk-chart.1
-               ${PROJECT_BINARY_DIR}/packaging/benchmk-ns/benchmk-chart.1.gz)
-  install(FILES ${PROJECT_BINARY_DIR}/packaging/benchmk-ns/benchmk-chart.1.gz
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT benchmk-ns)
+  foreach(page benchmk-chart benchmk-compare)
+    benchmk_gzip(${PROJECT_SOURCE_DIR}/doc/${page}.1
+                 ${PROJECT_BINARY_DIR}/packaging/benchmk-ns/${page}.1.gz)
+    install(FILES ${PROJECT_BINARY_DIR}/packaging/benchmk-ns/${page}.1.gz
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT benchmk-ns)
+  endforeach()
 endif()
 add_custom_target(benchmk_documents ALL DEPENDS ${BENCHMK_GZIPPED})
 

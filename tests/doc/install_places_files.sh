@@ -37,4 +37,6 @@ if [ -x "$prefix/bin/benchmk-ns" ]; then
   # The launcher finds its package under the prefix it was installed in.
   /usr/bin/python3 "$prefix/bin/benchmk-chart" --help | grep -q "usage: benchmk-chart"
   gzip -t "$prefix/share/man/man1/benchmk-chart.1.gz"
+  /usr/bin/python3 "$prefix/bin/benchmk-compare" --help | grep -q "usage: benchmk-compare"
+  gzip -t "$prefix/share/man/man1/benchmk-compare.1.gz"
 fi
