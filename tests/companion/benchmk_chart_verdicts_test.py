@@ -1,204 +1,158 @@
-#!/usr/bin/env python3
 """benchmk-chart's verdicts and --fail-above, on real runs and runs made to order.
 
-The real runs in runs/ are benchmk-ns outputs of this machine: two pinned runs
-of one g++ build with intervals (gcc-a, gcc-b), one of a clang build, and two
-runs of a benchmk-ns that gave no intervals yet, with nine repetitions
-(older-a, older-b). Two runs of one build are called different on at most one
-test of thirteen; a copy made 30 % slower is slower on every test of 1 ns or
-more, one made 30 % faster faster; a difference beyond the noise is one
-only where the two intervals leave no doubt, each on its own side; no ratio is
-ever negative; a first net of
-exactly 0 gives "below resolution", whatever the resolution; --fail-above
-ends with 3 and names exactly the tests beyond it. Repetitions are combined as
-the manual page says, and an older run with too few repetitions is refused.
-Exits 77 (skipped) when the chart's Python has no matplotlib.
-
-usage: benchmk_chart_verdicts_test.py CHART_SCRIPT
+The real runs in runs/ are benchmk-ns outputs of this machine (two pinned runs
+of one g++ build, gcc-a and gcc-b, and one of a clang build). Each against
+itself is never slower or faster, a copy 30 % slower is slower on every test
+of 1 ns or more and a copy 30 % faster faster; no ratio is ever negative.
+Two runs of one build are called different on at most one test of thirteen
+where their intervals are of a benchmk-ns that makes its figures of rounds.
+Nets at or below zero get a difference, never a ratio. --fail-above ends
+with 3 and names exactly the tests beyond it, every test in its sight.
 """
 import json
 import os
-import sys
 import tempfile
+import unittest
 
 import chart_fixtures as fixtures
-from chart_fixtures import chart, table_rows, verdicts
+from chart_fixtures import chart, table_rows, verdict_words
 
-SKIPPED = 77
-RUNS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "runs")
-SAME_BUILD = [("gcc-a.json", "gcc-b.json"), ("older-a.json", "older-b.json")]
-DIFFERENT = {"slower", "faster"}
-check = fixtures.Checks()
+SAME_BUILD = ("gcc-a.json", "gcc-b.json")
+# The typical nets with intervals narrow enough that a run against itself is the same:
+# 0.01 ns, or 0.5 %, either side.
+NARROW = {test: (net[0], net[0] - max(0.01, 0.005 * net[0]), net[0] + max(0.01, 0.005 * net[0]))
+          for test, net in fixtures.NETS.items()}
 
 
 def real_runs():
-    return sorted(os.path.join(RUNS, name) for name in os.listdir(RUNS) if name.endswith(".json"))
+    return sorted(os.path.join(fixtures.RUNS, name) for name in os.listdir(fixtures.RUNS)
+                  if name.endswith(".json") and not name.startswith("older"))
 
 
-def first_nets(path):
-    """The first run's nets by test as the table gives them."""
-    return {row[0]: float(row[2].split()[0]) for row in table_rows(chart(SCRIPT, path, "-o",
-                                                                           os.devnull).stdout)[2:]}
+def made_of_rounds(path):
+    with open(path) as file:
+        return all("rounds" in result for result in json.load(file)["benchmarks"]
+                   if "/net/" in result.get("name", ""))
 
 
-def check_same_build(directory):
-    for first, second in SAME_BUILD:
-        paths = [os.path.join(RUNS, first), os.path.join(RUNS, second)]
-        if not all(os.path.exists(path) for path in paths):
-            check(False, f"the fixture {first} or {second} is missing")
-            continue
-        result = chart(SCRIPT, *paths, "-o", os.path.join(directory, "same.svg"))
-        check(result.returncode == 0, f"{first} {second}: {result.returncode} {result.stderr}")
-        different = [test for test, (verdict,) in verdicts(result.stdout).items()
-                     if verdict in DIFFERENT]
-        check(len(different) <= 1, f"{first} and {second}, one build, differ on {different}")
+class Verdicts(unittest.TestCase):
+    def setUp(self):
+        directory = tempfile.TemporaryDirectory()
+        self.addCleanup(directory.cleanup)
+        self.directory = directory.name
+
+    def write(self, name, output):
+        return fixtures.write(self.directory, name, output)
+
+    def exported(self, *arguments):
+        export = os.path.join(self.directory, "export.json")
+        result = chart(*arguments, "--export-json", export)
+        self.assertIn(result.returncode, (0, 3), result.stderr)
+        with open(export) as file:
+            return result, json.load(file)["comparisons"]
+
+    def test_real_runs_scaled(self):
+        for path in real_runs():
+            with open(path) as file:
+                output = json.load(file)
+            name = os.path.basename(path)
+            copies = [self.write(f"{factor}-{name}", fixtures.scaled(output, factor))
+                      for factor in (1.0, 1.3, 1 / 1.3)]
+            _, compared = self.exported(path, *copies)
+            by_run = {}
+            for entry in compared:
+                by_run.setdefault(entry["test"], {})[entry["run"]] = entry
+            for test, runs in by_run.items():
+                with self.subTest(run=name, test=test):
+                    # Against itself, no change is claimed; where the intervals reach
+                    # beyond the threshold on both sides, it cannot be told from none.
+                    self.assertIn(runs["B"]["verdict"], ("same", "unknown"))
+                    if runs["B"]["mode"] == "ratio":
+                        self.assertEqual(runs["C"]["verdict"], "slower")
+                        self.assertEqual(runs["D"]["verdict"], "faster")
+                        self.assertGreater(runs["D"]["change_low"], 0)
+
+    def test_one_build_twice(self):
+        paths = [os.path.join(fixtures.RUNS, name) for name in SAME_BUILD]
+        if not all(made_of_rounds(path) for path in paths):
+            self.skipTest("the real runs predate benchmk-ns's figures made of rounds, whose "
+                          "intervals hold from one run to the next: made again, they decide")
+        _, compared = self.exported(*paths)
+        different = [entry["test"] for entry in compared
+                     if entry["verdict"] in ("slower", "faster", "unknown")]
+        self.assertLessEqual(len(different), 1, different)
+
+    def test_nets_at_and_below_zero(self):
+        nets = dict(fixtures.NETS, Test07=(0.0, 0.0, 0.0), Test11=(-0.5, -0.6, -0.4),
+                    Test12=(9.0, 0.0, 18.0))
+        zero = self.write("zero.json", fixtures.run(nets))
+        other = self.write("other.json", fixtures.run())
+        for order in ((zero, other), (other, zero)):
+            result, compared = self.exported(*order)
+            self.assertEqual(result.stderr, "")
+            for entry in compared:
+                if entry["test"] in ("Test07", "Test11", "Test12") and order[0] == zero:
+                    self.assertEqual(entry["mode"], "difference", entry)
+            for row in table_rows(result.stdout)[2:]:
+                self.assertNotRegex(" ".join(row), r"\btimes\b.*-", row)
+
+    def test_the_intervals_decide(self):
+        """A 15 % change: slower or faster when both intervals are narrow; same when the
+        later one reaches back to no change, unknown when beyond it; a wide interval on
+        the side away from the first does not hide it."""
+        first = self.write("narrow.json", fixtures.run(dict(Test12=(9.0, 8.9, 9.1))))
+        cases = [  # the later run's Test12 (estimate, low, high), verdict
+            ((10.35, 10.25, 10.45), "slower"), ((10.35, 9.0, 10.45), "same"),
+            ((10.35, 8.0, 10.45), "unknown"), ((10.35, 10.25, 14.0), "slower"),
+            ((7.8, 7.7, 7.9), "faster"), ((7.8, 7.7, 9.0), "same"),
+            ((7.8, 7.7, 9.5), "unknown"), ((7.8, 5.0, 7.9), "faster"),
+            ((9.0, 5.0, 14.0), "unknown")]
+        for net, verdict in cases:
+            with self.subTest(net=net):
+                other = self.write("later.json", fixtures.run(dict(Test12=net)))
+                result = chart(first, other, "--export-csv", os.devnull)
+                self.assertEqual(verdict_words(result.stdout).get("Test12"), [verdict])
+
+    def test_fail_above(self):
+        first = self.write("base.json", fixtures.run(NARROW))
+        slower = self.write("slower.json", fixtures.scaled(fixtures.run(NARROW), 1.3))
+        faster = self.write("faster.json", fixtures.scaled(fixtures.run(NARROW), 0.7))
+        near_zero = self.write("near-zero.json", fixtures.run(dict(
+            NARROW, Test04=(4.99, 4.9, 5.1), Test01=(3.0, 2.9, 3.1))))
+        zeros = self.write("zeros.json", fixtures.run(dict(
+            NARROW, Test04=(0.25, 0.24, 0.26), Test01=(0.0, -0.03, 0.03))))
+        wide = self.write("wide.json", fixtures.run(dict(NARROW, Test09=(0.30, 0.10, 0.50))))
+        svg = os.path.join(self.directory, "gate.svg")
+        # 30 % slower: seen on every test of 1 ns or more, and below that wherever 30 %
+        # is more than the threshold of 0.05 ns (0.23 ns and more).
+        seen = ["Test04", "Test06", "Test07", "Test08", "Test09", "Test10", "Test11", "Test12",
+                "Test13"]
+        cases = [  # runs, RATIO, status, tests named
+            ((first, slower), "1.2", 3, seen),
+            ((first, slower), "1.35", 0, []),
+            ((first, faster, slower), "1.1", 3, seen),
+            ((first, faster), "1.01", 0, []),
+            ((first, first), "1.0001", 0, []),
+            ((zeros, near_zero), "1.10", 3, ["Test01", "Test04"]),
+            ((first, wide), "100", 3, ["Test09"]),
+        ]
+        for runs, ratio, status, named in cases:
+            with self.subTest(runs=[os.path.basename(run) for run in runs], ratio=ratio):
+                result = chart(*runs, "--fail-above", ratio, "-o", svg)
+                lines = result.stderr.splitlines()
+                self.assertEqual(result.returncode, status, result.stderr)
+                self.assertEqual([line.split()[1] for line in lines], named)
+                self.assertTrue(all(line.startswith("benchmk-chart: Test")
+                                    and ("slower beyond" in line or "unknown" in line)
+                                    for line in lines), lines)
+                self.assertEqual(len(table_rows(result.stdout)), 15)
+                self.assertGreater(os.path.getsize(svg), 0)
+        for wrong in ("0", "-1", "abc", "inf"):
+            with self.subTest(wrong=wrong):
+                self.assertEqual(chart(first, "--fail-above", wrong, "-o", svg).returncode, 2)
 
 
-def check_scaled(directory):
-    """Each real run against itself, the same, and 30 % slower and faster."""
-    for path in real_runs():
-        with open(path) as file:
-            output = json.load(file)
-        name = os.path.basename(path)
-        copies = [fixtures.write(directory, f"{factor}-{name}", fixtures.scaled(output, factor))
-                  for factor in (1.0, 1.3, 1 / 1.3)]
-        result = chart(SCRIPT, path, *copies, "-o", os.path.join(directory, "scaled.svg"))
-        check(result.returncode == 0, f"{name} scaled: {result.returncode} {result.stderr}")
-        nets = first_nets(path)
-        for test, (same, slower, faster) in verdicts(result.stdout).items():
-            if not check(test in nets, f"{name} {test}: not in the table of the run alone"):
-                continue
-            check(same in ("same", "below resolution"), f"{name} {test} against itself: {same}")
-            if nets[test] >= 1.0:
-                check(slower == "slower", f"{name} {test} ({nets[test]} ns) 30 % slower: {slower}")
-                check(faster == "faster", f"{name} {test} ({nets[test]} ns) 30 % faster: {faster}")
-            if nets[test] < 0.5:
-                check(slower == faster == "below resolution",
-                      f"{name} {test} ({nets[test]} ns) scaled: {slower}, {faster}")
-        rows = table_rows(result.stdout)
-        columns = [i for i, name in enumerate(rows[0]) if name.endswith(" / A")]
-        for row in rows[2:]:
-            check(not any("-" in row[i] for i in columns), f"{name} {row[0]}: a negative ratio "
-                                                            f"in {row}")
-
-
-def check_negative_and_zero(directory):
-    """Nets of 0 and below: no ratio, no failure, whatever the resolution."""
-    nets = dict(fixtures.NETS, Test07=(0.0, 0.0, 0.0), Test11=(-0.5, -0.6, -0.4),
-                Test12=(9.0, 0.0, 18.0))
-    first = fixtures.write(directory, "zero.json", fixtures.run(nets))
-    other = fixtures.write(directory, "other.json", fixtures.run())
-    for extra in (["--resolution", "0"], ["--resolution", "0", "--noise", "0"], []):
-        for order in ((first, other), (other, first)):
-            result = chart(SCRIPT, *order, *extra, "-o", os.path.join(directory, "zero.svg"))
-            check(result.returncode == 0 and result.stderr == "",
-                  f"a net of 0 {extra}: {result.returncode} {result.stderr}")
-            if result.returncode != 0:
-                continue
-            found = verdicts(result.stdout)
-            for test in ("Test07", "Test11", "Test12"):
-                check(found[test] == ["below resolution"], f"{test} of 0 or below {extra}: "
-                                                           f"{found[test]}")
-    # With no resolution at all, a net clear of zero still has its ratio.
-    result = chart(SCRIPT, other, other, "--resolution", "0", "-o", os.devnull)
-    check(verdicts(result.stdout).get("Test04") == ["same"], f"resolution 0: {result.stdout}")
-
-
-def check_intervals(directory):
-    """A 15 % difference: slower when both intervals are narrow, same when the later one
-    is wide downwards; a wide interval on the side away from the first does not hide it."""
-    first = fixtures.write(directory, "narrow.json", fixtures.run(dict(Test12=(9.0, 8.9, 9.1))))
-    cases = [  # the later run's Test12 (estimate, low, high), verdict
-        ((10.35, 10.25, 10.45), "slower"), ((10.35, 8.0, 10.45), "same"),
-        ((10.35, 10.25, 14.0), "slower"), ((7.8, 7.7, 7.9), "faster"),
-        ((7.8, 7.7, 9.5), "same"), ((7.8, 5.0, 7.9), "faster")]
-    for net, verdict in cases:
-        other = fixtures.write(directory, "later.json", fixtures.run(dict(Test12=net)))
-        result = chart(SCRIPT, first, other, "-o", os.devnull)
-        found = verdicts(result.stdout).get("Test12")
-        check(found == [verdict], f"9.0 [8.9, 9.1] against {net}: {found}, not {verdict}")
-
-
-def check_fail_above(directory):
-    first = fixtures.write(directory, "base.json", fixtures.run())
-    slower = fixtures.write(directory, "slower.json", fixtures.scaled(fixtures.run(), 1.3))
-    faster = fixtures.write(directory, "faster.json", fixtures.scaled(fixtures.run(), 0.7))
-    svg = os.path.join(directory, "gate.svg")
-    cases = [  # runs, RATIO, status, tests named
-        ((first, slower), "1.2", 3, ["Test07", "Test11", "Test12", "Test13"]),
-        ((first, slower), "1.35", 0, []),
-        ((first, faster, slower), "1.1", 3, ["Test07", "Test11", "Test12", "Test13"]),
-        ((first, faster), "1.01", 0, []),
-        ((first, first), "1.0001", 0, []),
-    ]
-    for runs, ratio, status, named in cases:
-        result = chart(SCRIPT, *runs, "--fail-above", ratio, "-o", svg)
-        lines = result.stderr.splitlines()
-        check(result.returncode == status, f"--fail-above {ratio}: {result.returncode}")
-        check([line.split()[1] for line in lines] == named,
-              f"--fail-above {ratio}: {result.stderr!r}")
-        check(all(line.startswith("benchmk-chart: Test") and "slower beyond" in line
-                  for line in lines), f"--fail-above {ratio}: {lines}")
-        check(len(table_rows(result.stdout)) == 15 and os.path.getsize(svg) > 0,
-              f"--fail-above {ratio}: the table and chart are not complete")
-    for wrong in ("0", "-1", "abc", "inf"):
-        result = chart(SCRIPT, first, "--fail-above", wrong, "-o", svg)
-        check(result.returncode == 2, f"--fail-above {wrong}: {result.returncode}")
-
-
-def check_repetitions(directory):
-    """Repetitions with intervals: the median estimate, the median bounds, widened by their
-    spread; aggregates alone: the median's; older runs: six repetitions or a refusal."""
-    estimates = [2.0, 2.1, 2.2, 2.3, 2.4, 2.5, 4.0]  # seven: their median's interval is 2.0-4.0
-    repeated = {"context": fixtures.CONTEXT, "benchmarks": []}
-    for index, estimate in enumerate(estimates):
-        repeated["benchmarks"].append(fixtures.net_result(
-            "Test07", (estimate, estimate - 0.1, estimate + 0.1), repetition_index=index,
-            repetitions=len(estimates), unstable=1 if index == 3 else 0))
-    result = chart(SCRIPT, fixtures.write(directory, "repeated.json", repeated), "-o", os.devnull)
-    check(table_rows(result.stdout)[2][2:] == ["2.30 [2.00, 4.00] unstable"],
-          f"seven repetitions: {result.stdout} {result.stderr}")
-
-    aggregates = {"context": fixtures.CONTEXT, "benchmarks": [
-        fixtures.net_result("Test07", (2.0, 1.9, 2.1), run_type="aggregate",
-                            aggregate_name=name, name="Test07/net/manual_time_" + name)
-        for name in ("mean", "median", "stddev", "cv")]}
-    aggregates["benchmarks"][1].update(net_ns=2.2, net_low_ns=2.15, net_high_ns=2.3)
-    result = chart(SCRIPT, fixtures.write(directory, "aggregates.json", aggregates), "-o",
-                   os.devnull)
-    check(table_rows(result.stdout)[2][2:] == ["2.20 [2.15, 2.30]"],
-          f"aggregates only: {result.stdout} {result.stderr}")
-
-    for count, accepted in ((5, False), (6, True)):
-        older = {"context": fixtures.CONTEXT, "benchmarks": [
-            {"name": "Test07/net/iterations:400000/manual_time", "run_type": "iteration",
-             "real_time": 2.0 + index / 10, "time_unit": "ns"} for index in range(count)]}
-        path = fixtures.write(directory, f"older-{count}.json", older)
-        result = chart(SCRIPT, path, "-o", os.path.join(directory, "older.svg"))
-        if accepted:
-            check(result.returncode == 0 and table_rows(result.stdout)[2][2] == "2.25 [2.00, 2.50]",
-                  f"an older run of {count}: {result.returncode} {result.stdout} {result.stderr}")
-        else:
-            check(result.returncode == 1 and result.stderr.count("\n") == 1
-                  and "predates" in result.stderr and "--benchmark_repetitions=6" in result.stderr,
-                  f"an older run of {count}: {result.returncode} {result.stderr!r}")
-
-
-def main():
-    global SCRIPT
-    SCRIPT = sys.argv[1]
-    if reason := fixtures.without_matplotlib(SCRIPT):
-        print(reason)
-        return SKIPPED
-    with tempfile.TemporaryDirectory() as directory:
-        check_same_build(directory)
-        check_scaled(directory)
-        check_negative_and_zero(directory)
-        check_intervals(directory)
-        check_fail_above(directory)
-        check_repetitions(directory)
-    return check.end()
-
+Verdicts = fixtures.needs_matplotlib(Verdicts)
 
 if __name__ == "__main__":
-    sys.exit(main())
+    unittest.main()

@@ -143,9 +143,14 @@ class RatioInterval(unittest.TestCase):
             with self.subTest(other=other):
                 self.assertEqual(compare("Test12", first, net(*other), rules()).verdict, verdict)
 
-    def test_a_later_net_at_or_below_zero_is_far_faster_not_unknown(self):
-        found = compare("Test12", net(10.0, 9.9, 10.1), net(-0.1, -0.2, 0.05), rules())
-        self.assertEqual((found.mode, found.verdict), (RATIO, FASTER))
+    def test_a_later_net_at_or_below_zero_is_a_difference(self):
+        for other in ((-0.1, -0.2, 0.05), (0.0, 0.0, 0.0)):
+            with self.subTest(other=other):
+                found = compare("Test12", net(10.0, 9.9, 10.1), net(*other), rules())
+                self.assertEqual((found.mode, found.verdict), (DIFFERENCE, FASTER))
+        # Its low bound alone at zero keeps the ratio, the bound B's low over A.
+        found = compare("Test12", net(10.0, 9.9, 10.1), net(5.0, 0.0, 5.1), rules())
+        self.assertEqual((found.mode, found.low), (RATIO, 0.0))
 
 
 class Gate(unittest.TestCase):

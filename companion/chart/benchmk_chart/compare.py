@@ -3,7 +3,8 @@
 Mode, per test, from the first run's net A: `ratio` (B / A) when A's interval
 lies wholly above 0 and the noise margin of A reaches the threshold in ns
 (noise_margin x A >= threshold_ns); otherwise `difference` (B - A in ns),
-since a ratio of figures that close to zero says nothing. The threshold t,
+since a ratio of figures that close to zero says nothing. A later net (or a
+round's figure) at or below zero makes it a difference too. The threshold t,
 in the mode's unit, is max(noise margin, threshold_ns / A) as a share, or
 max(threshold_ns, noise margin x |A|) in ns. The rules are the first run's
 (rules.py).
@@ -131,6 +132,9 @@ def compare(test, first, other, rules):
     if first is None or other is None:
         return Comparison(test, first, other, None, UNKNOWN)
     mode = mode_of(first, rules)
+    # A ratio of a later net at or below zero would be no factor of speed at all.
+    if mode == RATIO and other.estimate <= 0:
+        mode = DIFFERENCE
     try:
         change = change_apart(first, other, mode)
     except (OverflowError, ValueError, ZeroDivisionError):
@@ -160,8 +164,8 @@ def compare_paired(test, first, other, firsts, others, rules):
     if first is None or other is None or len(firsts) != len(others) or not firsts:
         return Comparison(test, first, other, None, UNKNOWN)
     mode = mode_of(first, rules)
-    # A round's ratio over a figure at or below zero is none.
-    if mode == RATIO and min(firsts) <= 0:
+    # A round's ratio with a figure at or below zero is none.
+    if mode == RATIO and min(firsts + others) <= 0:
         mode = DIFFERENCE
     try:
         change = median_interval(paired_changes(firsts, others, mode), rules.confidence)
