@@ -34,12 +34,13 @@ import sys
 import tempfile
 import time
 
-from steady_runs import busy, busy_now
+from steady_runs import busy
 
 SOURCE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
 COMPARE = os.path.join(SOURCE, "companion", "chart", "benchmk-compare")
 sys.path.insert(0, os.path.join(SOURCE, "companion", "chart"))
 sys.dont_write_bytecode = True
+from benchmk_chart.cores import busy_now  # noqa: E402
 from benchmk_chart.median_interval import median_interval  # noqa: E402
 from benchmk_chart.runs import read_run  # noqa: E402
 

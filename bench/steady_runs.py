@@ -26,42 +26,15 @@ import multiprocessing
 import os
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
                                 "companion", "chart"))
 sys.dont_write_bytecode = True
+from benchmk_chart.cores import busy_now  # noqa: E402
 from benchmk_chart.rules import rules_of  # noqa: E402
 from benchmk_chart.runs import NotARun  # noqa: E402
 
 MOST_FLAGGED = 2
-
-
-def busy_now(cpus, seconds=0.5):
-    """The CPUs among `cpus` that something else keeps busy already (over half the time)."""
-    def read():
-        times = {}
-        with open("/proc/stat") as stat:
-            for line in stat:
-                fields = line.split()
-                if fields[0].startswith("cpu") and fields[0][3:].isdigit():
-                    values = list(map(int, fields[1:]))
-                    times[int(fields[0][3:])] = (sum(values), values[3] + values[4])
-        return times
-    try:
-        before = read()
-        time.sleep(seconds)
-        after = read()
-    except OSError:
-        return set()
-    busy = set()
-    for cpu in cpus:
-        if cpu in before and cpu in after:
-            total = after[cpu][0] - before[cpu][0]
-            idle = after[cpu][1] - before[cpu][1]
-            if total > 0 and idle < total / 2:
-                busy.add(cpu)
-    return busy
 
 
 def busy(cpu):

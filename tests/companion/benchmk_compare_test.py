@@ -129,7 +129,7 @@ class Compare(unittest.TestCase):
                 result, _ = self.exported("--rounds", "6", good, bad)
                 self.assertEqual(result.returncode, status, result.stderr)
                 lines = [line for line in result.stderr.splitlines()
-                         if "rounds' files go to" not in line]
+                         if "rounds' files go to" not in line and "warning:" not in line]
                 self.assertEqual(len(lines), 1, result.stderr)
                 for word in words:
                     self.assertIn(word, lines[0])

@@ -31,6 +31,7 @@ import sys
 import tempfile
 
 from .compare import beyond, paired_comparisons
+from .cores import busy_now
 from .median_interval import interval_rank
 from .outputs import Refusal, check_outputs, printable
 from .report import render_outputs
@@ -243,6 +244,9 @@ def run(options, say):
     folder = _folder(options, say)
     if default_chart:
         options.output = os.path.join(folder, f"{PROGRAM}.svg")
+    if options.cpu in busy_now({options.cpu}):
+        say(f"warning: CPU {options.cpu} is busy with another process already: the runs share "
+            "their core; --cpu picks another")
     measured = measure(options, folder, say)
     rules = measured[0][0].rules
     programs = [_program_run(program, rounds, rules)
