@@ -158,7 +158,7 @@ def main():
             out = os.path.join(folder, f"comparison-{index + 1}")
             document, stderr, elapsed = compare(programs, arguments, out, out + ".json")
             gated = sorted({line.split()[1] for line in stderr.splitlines()
-                            if re.search(r": B (is|against) ", line)})
+                            if line.split()[2:3] == ["B"]})
             false_calls += bool(gated)
             slowed = [verdict(document, letter, SLOWED) for letter in "CD"]
             for which, entry in enumerate(slowed):

@@ -1,11 +1,13 @@
 # Manual pages, package documents and the Debian packages.
 #
-# Every installed file belongs to one of two components, and each component is
-# one Debian package:
-#   benchmk     the program, its manual page, copyright and changelog;
-#   benchmk-ns  the companion (when Google Benchmark was found) and
-#               benchmk-chart, likewise.
-# From the Release build in build/, one command writes both packages there:
+# Every installed file belongs to one component, and each component is one
+# Debian package:
+#   benchmk        the program, its manual page, copyright and changelog;
+#   benchmk-ns     the companion (when Google Benchmark was found), likewise;
+#   benchmk-chart  with it, the Python package that compares the runs:
+#                  benchmk-chart and benchmk-compare with their manual pages,
+#                  of architecture all, the one that needs matplotlib.
+# From the Release build in build/, one command writes the packages there:
 #   cmake --build build --target package
 # (the same as `cpack` run in build/, or `cpack --config build/CPackConfig.cmake`
 # run in the source folder).
@@ -14,7 +16,7 @@ include(GNUInstallDirs)
 
 set(BENCHMK_PACKAGES benchmk)
 if(TARGET benchmk-ns)
-  list(APPEND BENCHMK_PACKAGES benchmk-ns)
+  list(APPEND BENCHMK_PACKAGES benchmk-ns benchmk-chart)
 endif()
 
 # The changelog's latest entry is the release being built: a new version in
@@ -51,15 +53,13 @@ foreach(package IN LISTS BENCHMK_PACKAGES)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${staged}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${package})
 endforeach()
-# The chart and the comparison of benchmk-ns runs (installed by companion/)
-# and their pages go in the companion's package.
-if(TARGET benchmk-ns)
-  foreach(page benchmk-chart benchmk-compare)
-    benchmk_gzip(${PROJECT_SOURCE_DIR}/doc/${page}.1
-                 ${PROJECT_BINARY_DIR}/packaging/benchmk-ns/${page}.1.gz)
-    install(FILES ${PROJECT_BINARY_DIR}/packaging/benchmk-ns/${page}.1.gz
-            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT benchmk-ns)
-  endforeach()
+# The comparison of interleaved runs shares the chart's package and its
+# Python package (installed by companion/chart/).
+if(TARGET benchmk-ns AND EXISTS ${PROJECT_SOURCE_DIR}/doc/benchmk-compare.1)
+  benchmk_gzip(${PROJECT_SOURCE_DIR}/doc/benchmk-compare.1
+               ${PROJECT_BINARY_DIR}/packaging/benchmk-chart/benchmk-compare.1.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/benchmk-chart/benchmk-compare.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT benchmk-chart)
 endif()
 add_custom_target(benchmk_documents ALL DEPENDS ${BENCHMK_GZIPPED})
 
@@ -109,12 +109,25 @@ and iteration counts, as Google Benchmark benchmarks: the operation loop,
 the reference loop and the net time of each test, in nanoseconds per
 iteration where benchmk's clock shows only hundredths of a second.
 
-It takes Google Benchmark's options (filters, repetitions, JSON output), and
-benchmk-chart draws the JSON outputs of several runs, for instance of two
-builds or two machines, as one bar chart with a table of their ratios.")
-# benchmk-chart is a Python 3 script that draws with matplotlib; the
-# libraries benchmk-ns links are added to these by dpkg-shlibdeps.
-set(CPACK_DEBIAN_BENCHMK-NS_PACKAGE_DEPENDS "python3, python3-matplotlib")
+It takes Google Benchmark's options (filters, repetitions, JSON output); the
+benchmk-chart package compares the JSON outputs of several runs, for
+instance of two builds or two machines.")
+# The libraries benchmk-ns links are its dependencies, from dpkg-shlibdeps.
+
+set(CPACK_DEBIAN_BENCHMK-CHART_PACKAGE_NAME benchmk-chart)
+set(CPACK_DEBIAN_BENCHMK-CHART_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_BENCHMK-CHART_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_BENCHMK-CHART_PACKAGE_DEPENDS "python3, python3-matplotlib")
+set(CPACK_DEBIAN_BENCHMK-CHART_DESCRIPTION
+  "benchmk-ns runs compared test by test, with intervals and verdicts
+benchmk-chart reads the JSON outputs of runs of benchmk-ns, for instance of
+two builds or two machines, and gives for each of benchmk's thirteen tests
+every run's net time per iteration with its interval, and each later run's
+change against the first (a ratio, or a difference in nanoseconds near
+zero) with its interval and a verdict: a summary line and a Markdown table,
+a chart (SVG, PNG or PDF), a self-contained HTML page, and the comparison as
+JSON or CSV. benchmk-compare runs two or more benchmk-ns programs in turn on
+one core, round by round, and compares them the same way.")
 
 # The packages' Debian architecture, and the multiarch triplet that names
 # that architecture's library directories, as dpkg-architecture gives them:
@@ -156,4 +169,5 @@ include(CPack)
 cpack_add_component(benchmk DISPLAY_NAME "benchmk")
 if(TARGET benchmk-ns)
   cpack_add_component(benchmk-ns DISPLAY_NAME "benchmk-ns")
+  cpack_add_component(benchmk-chart DISPLAY_NAME "benchmk-chart")
 endif()

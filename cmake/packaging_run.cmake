@@ -33,7 +33,12 @@ if(CPACK_GENERATOR STREQUAL "DEB")
       file(MAKE_DIRECTORY "${work}/debian")
       file(TOUCH "${work}/debian/control")
       foreach(component IN LISTS CPACK_COMPONENTS_ALL)
-        # Each package holds one program, of its own name.
+        string(TOUPPER "${component}" upper)
+        # A package of architecture all holds no machine code.
+        if(CPACK_DEBIAN_${upper}_PACKAGE_ARCHITECTURE STREQUAL "all")
+          continue()
+        endif()
+        # Each other package holds one program, of its own name.
         execute_process(
           COMMAND dpkg-shlibdeps "-l${cross_libraries}" -O "${CPACK_BENCHMK_BINARY_DIR}/${component}"
           WORKING_DIRECTORY "${work}"
@@ -44,7 +49,6 @@ if(CPACK_GENERATOR STREQUAL "DEB")
         endif()
         string(REGEX REPLACE "^shlibs:Depends=" "" depends "${depends}")
         string(REGEX REPLACE "(:${arch}|-${arch}-cross)( |,|$)" "\\2" depends "${depends}")
-        string(TOUPPER "${component}" upper)
         set(CPACK_DEBIAN_${upper}_PACKAGE_DEPENDS "${depends}")
         message(STATUS "${component} (${arch}) depends on ${depends}")
       endforeach()

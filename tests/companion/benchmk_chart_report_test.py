@@ -142,5 +142,22 @@ class Exports(unittest.TestCase):
         self.assertEqual(last["title"], "'=HYPERLINK(\"x\")")
 
 
+class Page(unittest.TestCase):
+    def test_text_from_the_files_is_escaped(self):
+        """Titles, host names and file names reach the page as text, never as markup
+        (the page's own elements are all it has)."""
+        from benchmk_chart.page import page
+        title = "<b>Potenzierung</b><script>alert(1)</script> & \"q\""
+        runs = [a_run("<i>a</i>.json", {"Test12": (9.0, 8.9, 9.1)}, {"Test12": title},
+                      {"host_name": "<img src=x>"})]
+        text = page(Report(runs, []), b"<?xml version='1.0'?>\n<svg></svg>").decode()
+        for raw in ("<b>", "<script>", "<img", "<i>"):
+            self.assertNotIn(raw, text)
+        self.assertIn("&lt;b&gt;Potenzierung&lt;/b&gt;&lt;script&gt;alert(1)&lt;/script&gt; "
+                      "&amp; &quot;q&quot;", text)
+        self.assertIn("&lt;img src=x&gt;", text)
+        self.assertIn("<div id=\"chart\"><svg></svg></div>", text)
+
+
 if __name__ == "__main__":
     unittest.main()

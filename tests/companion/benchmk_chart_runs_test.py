@@ -7,7 +7,6 @@ intervals; it is unstable when their intervals share no point. Never a
 narrow interval that holds none of the repetitions.
 """
 import json
-import os
 import tempfile
 import unittest
 

@@ -116,15 +116,6 @@ def needs_matplotlib(case):
     return unittest.skip(reason)(case) if reason else case
 
 
-def in_process_matplotlib():
-    """Why this Python cannot draw the chart itself, or None."""
-    try:
-        import matplotlib  # noqa: F401
-    except ImportError:
-        return f"{sys.executable} has no matplotlib: the chart is not drawn in-process"
-    return None
-
-
 def chart(*arguments, script=SCRIPT, **options):
     """benchmk-chart run as a user runs it (its own first line), its output as text."""
     return subprocess.run([script, *arguments], capture_output=True, text=True, timeout=300,

@@ -185,9 +185,9 @@ class Gate(unittest.TestCase):
                    "Test07": compare("Test07", net(2.3, 2.29, 2.31), net(2.3, 2.29, 2.31), rule),
                    "Test12": compare("Test12", None, net(9.0, 8.9, 9.1), rule)}
         lines = beyond([by_test], {"Test04": "MOVE 1000"}, 1.10)
-        self.assertEqual([line.split(":")[0].split()[0] for line in lines],
-                         ["Test01", "Test04", "Test12"])
-        self.assertIn("Test04 MOVE 1000: B is slower", lines[1])
+        self.assertEqual([line.split()[:2] for line in lines],
+                         [["Test01", "B"], ["Test04", "B"], ["Test12", "B"]])
+        self.assertIn("Test04 B (MOVE 1000) is slower", lines[1])
         self.assertIn("unknown", lines[2])
 
 

@@ -2,7 +2,7 @@
 # Installing into a fresh prefix puts the program in bin/, its gzipped manual
 # page in share/man/man1/ and its copyright and changelog in share/doc/benchmk/,
 # and the installed program runs; likewise for the companion when it is built,
-# with the chart of its runs beside it.
+# with the chart and the comparison of its runs beside it.
 #
 #   install_places_files.sh BUILD_DIR [--emulator=WORD ...]
 #
@@ -33,10 +33,21 @@ done
 "$@" "$prefix/bin/benchmk" | grep -q 'Stringoperationen'
 if [ -x "$prefix/bin/benchmk-ns" ]; then
   "$@" "$prefix/bin/benchmk-ns" --benchmark_filter=Test13/net | grep -q 'Test13/net'
+  # The chart and the comparison: their launchers, their one package and
+  # their pages, which the benchmk-chart package holds.
   test -x "$prefix/bin/benchmk-chart"
-  # The launcher finds its package under the prefix it was installed in.
-  /usr/bin/python3 "$prefix/bin/benchmk-chart" --help | grep -q "usage: benchmk-chart"
+  test -f "$prefix/lib/python3/dist-packages/benchmk_chart/report.py"
+  test -f "$prefix/share/doc/benchmk-chart/copyright"
+  gzip -t "$prefix/share/doc/benchmk-chart/changelog.gz"
   gzip -t "$prefix/share/man/man1/benchmk-chart.1.gz"
-  /usr/bin/python3 "$prefix/bin/benchmk-compare" --help | grep -q "usage: benchmk-compare"
-  gzip -t "$prefix/share/man/man1/benchmk-compare.1.gz"
+  # The launchers find their package under the prefix they were installed in,
+  # from any folder.
+  (cd / && /usr/bin/python3 "$prefix/bin/benchmk-chart" --help) | grep -q "usage: benchmk-chart"
+  if [ -f "$(dirname "$0")/../../companion/chart/benchmk-compare" ]; then
+    test -x "$prefix/bin/benchmk-compare"
+    (cd / && /usr/bin/python3 "$prefix/bin/benchmk-compare" --help) | grep -q "usage: benchmk-compare"
+  fi
+  if [ -f "$(dirname "$0")/../../doc/benchmk-compare.1" ]; then
+    gzip -t "$prefix/share/man/man1/benchmk-compare.1.gz"
+  fi
 fi

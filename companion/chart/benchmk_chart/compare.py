@@ -208,23 +208,23 @@ def _change_words(comparison):
     if comparison.mode == RATIO:
         return (f"{comparison.estimate:.2f} [{comparison.low:.2f}, {comparison.high:.2f}] "
                 "times A")
-    return (f"slower than A ({comparison.first.estimate:.2f} ns) by {comparison.estimate:.2f} "
-            f"ns [{comparison.low:.2f}, {comparison.high:.2f}]")
+    return (f"slower than A's {comparison.first.estimate:.2f} ns by "
+            f"{comparison.estimate:.2f} ns [{comparison.low:.2f}, {comparison.high:.2f}]")
 
 
 def beyond(compared, titles, ratio):
-    """One line for each test of each later run that the gate fails."""
+    """One line for each test of each later run that the gate fails: "Test04 B
+    (title) ...", the test and the run first."""
     lines = []
     for index, by_test in enumerate(compared, start=1):
         for test, comparison in by_test.items():
             if not fails_gate(comparison, ratio):
                 continue
-            title = f" {titles[test]}" if test in titles else ""
+            title = f" ({titles[test]})" if test in titles else ""
+            named = f"{test} {letter(index)}{title}"
             if comparison.verdict == UNKNOWN:
-                lines.append(f"{test}{title}: {letter(index)} against A is unknown, which "
-                             "no gate passes")
+                lines.append(f"{named} against A is unknown, which no gate passes")
             else:
-                lines.append(f"{test}{title}: {letter(index)} is {_change_words(comparison)}, "
-                             f"slower beyond {ratio:g} times A")
+                lines.append(f"{named} is {_change_words(comparison)}: slower beyond "
+                             f"{ratio:g} times A")
     return lines
-

@@ -32,8 +32,11 @@ def printable(path):
 
 
 def chart_format(path):
-    """"svg", "png" or "pdf" from the chart's name; a Refusal (status 2) for any other."""
+    """"svg", "png" or "pdf" from the chart's name; a Refusal (status 2) for any other
+    name, but a device or pipe without one of those names gets SVG."""
     suffix = os.path.splitext(path)[1].lower()
+    if suffix not in CHART_FORMATS and _device(path):
+        return "svg"
     if suffix not in CHART_FORMATS:
         raise Refusal(f"-o {printable(path)}: a chart is written as .svg, .png or .pdf, "
                       "not as this", 2)

@@ -86,9 +86,9 @@ def page(report, svg):
         f"faster, with its {confidence * 100:g} % interval in brackets. Each run after the "
         "first is compared with run A: its ratio to A, or where A's net is too close to zero "
         "for a ratio its difference in ns, with the interval, and a verdict. "
-        "<b>slower</b> or <b>faster</b>: the interval lies on that side and the change is "
-        "beyond the threshold; <b>unknown</b>: a figure is missing, or the interval reaches "
-        "beyond the threshold on both sides; <b>same</b>: otherwise."
+        "<strong>slower</strong> or <strong>faster</strong>: the interval lies on that side and the change is "
+        "beyond the threshold; <strong>unknown</strong>: a figure is missing, or the interval reaches "
+        "beyond the threshold on both sides; <strong>same</strong>: otherwise."
         f"{_e(_rule_note(report))}</p>",
         _results_table(report),
         "<h2>Chart</h2>",

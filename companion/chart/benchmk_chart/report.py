@@ -13,9 +13,11 @@ benchmk-chart and benchmk-compare make their outputs with one call:
 
 runs         the Runs (runs.py) in order, the first the one compared with;
 comparisons  for each run after the first, a dict test -> Comparison
-             (compare.py: .mode "ratio" or "difference" or None, .estimate,
-             .low, .high of the change or None, .verdict one of "faster",
-             "slower", "same", "unknown"), as compare.comparisons gives;
+             (compare.py: .mode "ratio" or "difference" or None; .estimate,
+             .low, .high of the change, B / A or B - A in ns, None when not
+             known; .threshold in the mode's unit or None; .verdict one of
+             "faster", "slower", "same", "unknown"), as compare.comparisons
+             gives; the report takes the verdicts as they are;
 options      an object with .output (chart: .svg, .png or .pdf), .html,
              .export_json and .export_csv, each a path or None;
 notes        lines the page shows above the table (runs left out, say).
@@ -23,13 +25,16 @@ notes        lines the page shows above the table (runs left out, say).
 It writes the Markdown table on standard output and every named file, each
 to a temporary file beside it that is renamed only when all of them are
 complete, and raises outputs.Refusal with one line when anything cannot be
-written (no file named is then changed). check_outputs(options, inputs)
-refuses, before any work, an output that is not a known chart kind or that
-names an input.
+written (no file named is then changed); it returns the Report.
+outputs.check_outputs([(option, path), ...], input paths) refuses, before
+any work, a chart name that is not .svg, .png or .pdf and an output that
+names an input or another output (Refusal, status 2); and Run(path, nets, titles,
+context, rules) with Net(estimate, low, high, samples, unstable, rounds)
+(runs.py) makes a run of figures measured elsewhere.
 """
 import math
 
-from .compare import DIFFERENCE, FASTER, RATIO, SAME, SLOWER, UNKNOWN
+from .compare import FASTER, RATIO, SAME, SLOWER, UNKNOWN
 from .runs import TESTS, labels, letter
 
 NO_FIGURE = "–"
