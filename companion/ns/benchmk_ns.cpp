@@ -1,5 +1,5 @@
 // benchmk-ns: benchmk's thirteen tests timed in nanoseconds per iteration
-// (the benchmarks: test_benchmarks.h).
+// (the benchmarks: program_benchmarks.h; their rules: rulebook.h).
 //
 // Exit status: 0 the benchmarks ran and their results were written; 1 an
 // option was refused (by the checks of library_options.h or by the library)
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,9 +20,12 @@
 #include "build_context.h"
 #include "driver/speed_table.h"
 #include "library_options.h"
+#include "program_benchmarks.h"
+#include "reporters.h"
 #include "results_file.h"
+#include "rule_text.h"
+#include "rulebook.h"
 #include "run_context.h"
-#include "test_benchmarks.h"
 
 namespace {
 
@@ -29,9 +33,6 @@ using benchmk::driver::TestCase;
 
 constexpr int kRefused = 1;
 constexpr int kNotWritten = 2;
-// A net benchmark samples for at most the library's minimum time, whose
-// default this is.
-constexpr double kDefaultMinimumSeconds = 0.5;
 
 int Refuse(const std::string& reason) {
   std::cerr << "benchmk-ns: " << reason << "\n";
@@ -99,16 +100,23 @@ void PrintHelp() {
 void ReportUnstableTests() {
   const std::vector<std::string>& unstable = benchmk::companion::UnstableTests();
   if (unstable.empty()) return;
-  std::cerr << "benchmk-ns: unstable (interval wider than max(10 %, 0.3 ns), or the core shared): ";
+  std::cerr << "benchmk-ns: unstable (interval wider than " << benchmk::companion::ToleranceText()
+            << ", or the core shared): ";
   for (std::size_t i = 0; i < unstable.size(); ++i) {
     std::cerr << (i == 0 ? "" : ", ") << unstable[i];
   }
   std::cerr << "\n";
 }
 
-double NetSeconds(int argc, char** argv) {
-  const auto value = benchmk::companion::FlagValue(argc, argv, "benchmark_min_time");
-  return value ? std::strtod(value->c_str(), nullptr) : kDefaultMinimumSeconds;
+// What the nets are measured for, from the options in force (checked).
+benchmk::companion::NetPlan NetPlanOf(int argc, char** argv) {
+  using benchmk::companion::FlagValue;
+  const auto seconds = FlagValue(argc, argv, "benchmark_min_time");
+  const auto repetitions = FlagValue(argc, argv, "benchmark_repetitions");
+  return {.seconds_per_net = seconds ? std::strtod(seconds->c_str(), nullptr)
+                                     : benchmk::companion::rules::kDefaultSecondsPerNet,
+          .repetitions = repetitions ? std::strtoul(repetitions->c_str(), nullptr, 10) : 1,
+          .filter = FlagValue(argc, argv, "benchmark_filter").value_or("")};
 }
 
 }  // namespace
@@ -142,7 +150,8 @@ int main(int argc, char** argv) {
         *out_path,
         benchmk::companion::FlagValue(argc, argv, "benchmark_out_format").value_or("json"));
     if (!file->Opened()) {
-      std::cerr << "benchmk-ns: --benchmark_out=" << *out_path << ": cannot be written\n";
+      std::cerr << "benchmk-ns: --benchmark_out=" << benchmk::companion::EchoedValue(*out_path)
+                << ": cannot be written\n";
       return kNotWritten;
     }
     arguments.push_back(null_out.data());
@@ -150,17 +159,20 @@ int main(int argc, char** argv) {
   int library_argc = static_cast<int>(arguments.size());
   arguments.push_back(nullptr);
 
-  benchmk::companion::RegisterTestBenchmarks(NetSeconds(argc, argv));
+  benchmk::companion::RegisterProgramBenchmarks(NetPlanOf(argc, argv));
   benchmk::companion::AddRunContext();
+  benchmk::companion::AddRulesToContext();
   benchmark::Initialize(&library_argc, arguments.data(), PrintHelp);
   if (benchmark::ReportUnrecognizedArguments(library_argc, arguments.data())) return kRefused;
+  const std::unique_ptr<benchmark::BenchmarkReporter> display =
+      benchmk::companion::DisplayReporter(argc, argv);
   const std::size_t matched =
-      benchmark::RunSpecifiedBenchmarks(nullptr, file ? file->Reporter() : nullptr);
+      benchmark::RunSpecifiedBenchmarks(display.get(), file ? file->Reporter() : nullptr);
   benchmark::Shutdown();
   ReportUnstableTests();
 
   if (file && !file->Written()) {
-    std::cerr << "benchmk-ns: --benchmark_out=" << *out_path
+    std::cerr << "benchmk-ns: --benchmark_out=" << benchmk::companion::EchoedValue(*out_path)
               << ": the results could not be written\n";
     return EndWritingStandardOutput(kNotWritten);
   }

@@ -196,36 +196,65 @@ std::string RefusedFilter(std::string_view filter) {
   return {};
 }
 
+std::string EchoedValue(std::string_view value) {
+  std::string shown;
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    std::string piece(1, c);
+    if (byte < 0x20 || byte == 0x7f || c == '\\') {
+      constexpr char kDigits[] = "0123456789abcdef";
+      piece = std::string("\\x") + kDigits[byte >> 4] + kDigits[byte & 0xf];
+    }
+    if (shown.size() + piece.size() > kLongestEcho) return shown + "...";
+    shown += piece;
+  }
+  return shown;
+}
+
+bool FilterSelects(std::string_view filter, std::string_view name) {
+  if (filter.empty() || filter == "all") filter = ".";
+  const bool negative = filter.front() == '-';
+  if (negative) filter.remove_prefix(1);
+  const std::regex compiled(filter.begin(), filter.end(),
+                            std::regex::extended | std::regex::nosubs);
+  return std::regex_search(name.begin(), name.end(), compiled) != negative;
+}
+
 std::string RefusedOptions(int argc, char** argv) {
   if (const auto value = FlagValue(argc, argv, "benchmark_repetitions")) {
     if (!IsWholeNumber(*value) || std::atol(value->c_str()) < 1) {
-      return "--benchmark_repetitions=" + *value +
+      return "--benchmark_repetitions=" + EchoedValue(*value) +
              ": the count must be a whole number of 1 or more";
+    }
+    if (std::atol(value->c_str()) > kMostBenchmarkRepetitions) {
+      return "--benchmark_repetitions=" + EchoedValue(*value) + ": at most " +
+             std::to_string(kMostBenchmarkRepetitions) +
+             " repetitions (the results of all are kept until the run ends)";
     }
   }
   for (const char* flag : {"benchmark_min_time", "benchmark_min_warmup_time"}) {
     if (const auto value = FlagValue(argc, argv, flag)) {
       if (value->empty() || !LibraryReadsNumber(value->c_str()) ||
           !IsSeconds(std::strtod(value->c_str(), nullptr))) {
-        return "--" + std::string(flag) + "=" + *value +
+        return "--" + std::string(flag) + "=" + EchoedValue(*value) +
                ": the time must be a number of seconds, 0 or more";
       }
     }
   }
   if (const auto value = FlagValue(argc, argv, "v")) {
     if (value->empty() || !LibraryReadsInteger(value->c_str())) {
-      return "--v=" + *value + ": the verbosity must be a whole number";
+      return "--v=" + EchoedValue(*value) + ": the verbosity must be a whole number";
     }
   }
   if (const auto value = FlagValue(argc, argv, "benchmark_time_unit")) {
     if (*value != "ns" && *value != "us" && *value != "ms" && *value != "s") {
-      return "--benchmark_time_unit=" + *value + ": the unit must be ns, us, ms or s";
+      return "--benchmark_time_unit=" + EchoedValue(*value) + ": the unit must be ns, us, ms or s";
     }
   }
   for (const char* flag : {"benchmark_format", "benchmark_out_format"}) {
     if (const auto value = FlagValue(argc, argv, flag)) {
       if (*value != "console" && *value != "json" && *value != "csv") {
-        return "--" + std::string(flag) + "=" + *value +
+        return "--" + std::string(flag) + "=" + EchoedValue(*value) +
                ": the format must be console, json or csv";
       }
     }

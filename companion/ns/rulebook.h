@@ -1,0 +1,62 @@
+// The rulebook: every number by which benchmk-ns makes and judges a net
+// figure, and by which its readers compare two. Nothing else holds a copy:
+// the statistics (net_estimate.h), the rounds (net_rounds.h), the help text,
+// the standard-error lines and the context of every run (rule_* keys, which
+// the chart and the comparison read) all take them from here.
+#pragma once
+
+#include <cstddef>
+
+namespace benchmk::companion::rules {
+
+// The confidence of every interval: each side's tail is half the rest.
+inline constexpr double kConfidence = 0.95;
+inline constexpr char kIntervalMethod[] = "median order statistics";
+
+// When two figures of one test agree: within max(relative x |net|, ns). The
+// nanoseconds are the resolution that the clock and the loop's own jitter
+// allow at these loop lengths. An interval wider than this is `unstable`.
+inline constexpr double kToleranceRelative = 0.10;
+inline constexpr double kToleranceNs = 0.3;
+
+// A test's figure is the median of its rounds' estimates; fewer rounds than
+// this (of its own: see kShared*) and no interval from their order reaches the
+// confidence (the smallest and largest of 6 hold the median with 96.9 %), so
+// the figure is flagged.
+inline constexpr std::size_t kFewestRounds = 6;
+
+// A round's estimate of one test: the median of this many samples, taken one
+// after the other after one uncounted warm-up sample (which brings the test's
+// code and fields back into the caches after the other tests ran).
+inline constexpr std::size_t kBurstSamples = 3;
+inline constexpr std::size_t kWarmUpSamples = 1;
+// A burst takes at most this many samples in all while it replaces those set
+// aside; then it is what it is.
+inline constexpr std::size_t kMostBurstAttempts = 3 * kBurstSamples;
+
+// A sample whose two loops lost more than max(kSharedSeconds,
+// kSharedNsPerPass x count) of their time to other processes (their wall
+// time less the process's processor time) is set aside: when another process
+// shares the core, the system's turns can fall into step with the samples.
+inline constexpr double kSharedSeconds = 50e-6;
+inline constexpr double kSharedNsPerPass = 0.03;
+
+// What rounds within one run cannot see: each run's interval is widened on
+// both sides by max(relative x |net|, ns). Some of a net's spread is fixed
+// for a process (where its code and data land), so no round of it can show
+// it; the terms are those thirty runs with every other core busy asked for
+// (benchmk-ns(1), bench/interval_coverage.py).
+inline constexpr double kBetweenRunRelative = 0.02;
+inline constexpr double kBetweenRunNs = 0.01;
+
+// The time of the nets by default: seconds per selected net, in all
+// (--benchmark_min_time).
+inline constexpr double kDefaultSecondsPerNet = 0.5;
+
+// For a comparison of two runs (the chart and the comparison read these
+// from the runs' context): a ratio's relative noise margin, and the
+// threshold of a difference in nanoseconds.
+inline constexpr double kNoiseMargin = 0.03;
+inline constexpr double kThresholdNs = 0.05;
+
+}  // namespace benchmk::companion::rules
