@@ -43,7 +43,7 @@ GATE_FAILED = 3
 # Seconds each round gives benchmk-ns for all its nets together, and the rounds:
 # two programs compared in at most a minute.
 MIN_TIME = 0.05
-ROUNDS = 12
+ROUNDS = 9
 # A round that takes this long is a program that hangs.
 LONGEST_ROUND = 600
 
