@@ -1,13 +1,13 @@
 #!/usr/bin/python3
 """How often benchmk-compare cries wolf, and how often it sees a real change.
 
-Runs COMPARISONS comparisons of benchmk-compare, each of four programs in
-turn on one core, with a busy loop on every other core this process may use
+Runs COMPARISONS comparisons of benchmk-compare, each of four programs (by
+default) in turn on one core, with a busy loop on every other core this process may use
 that nothing else keeps busy:
   A, B  the same benchmk-ns twice (B's gate with --fail-above GATE is a
         false call when it fails);
   C, D  the same benchmk-ns with Test12's net made SLOWER times slower (1.05
-        and 1.11 by default).
+        and 1.11 by default; one program for each factor given).
 C and D are wrappers: a small script that runs benchmk-ns as its child with
 the arguments it got, then multiplies Test12's net_ns, net_low_ns and
 net_high_ns (and its time) in the JSON the child wrote to --benchmark_out by
@@ -124,7 +124,7 @@ def main():
     parser.add_argument("--rounds", type=int, help="benchmk-compare's --rounds (its default)")
     parser.add_argument("--cpu", type=int, default=max(os.sched_getaffinity(0)))
     parser.add_argument("--gate", type=float, default=1.03)
-    parser.add_argument("--slower", type=float, nargs=2, default=(1.05, 1.11))
+    parser.add_argument("--slower", type=float, nargs="*", default=[1.05, 1.11])
     parser.add_argument("--rules", nargs="*", default=[], metavar="KEY=VALUE",
                         help="rule_* keys for runs whose context has none")
     parser.add_argument("--time-one", action="store_true",
@@ -160,7 +160,8 @@ def main():
             gated = sorted({line.split()[1] for line in stderr.splitlines()
                             if line.split()[2:3] == ["B"]})
             false_calls += bool(gated)
-            slowed = [verdict(document, letter, SLOWED) for letter in "CD"]
+            slowed = [verdict(document, chr(ord("C") + index), SLOWED)
+                      for index in range(len(arguments.slower))]
             for which, entry in enumerate(slowed):
                 called[which] += entry["verdict"] == "slower"
             for test, (ratio, difference, first) in paired_changes(out, "A", "B").items():
@@ -168,7 +169,7 @@ def main():
                 if ratio is not None:
                     seen[0] = max(seen[0], abs(ratio))
                 seen[1] = max(seen[1], abs(difference))
-            print(f"comparison {index + 1} ({elapsed:.0f} s, 4 programs): B fails the gate on "
+            print(f"comparison {index + 1} ({elapsed:.0f} s, {len(programs)} programs): B fails the gate on "
                   f"{gated or 'none'}; Test12 "
                   + ", ".join(f"x{factor:g} {entry['verdict']} {entry['change']:.3f} "
                               f"[{entry['change_low']:.3f}, {entry['change_high']:.3f}]"
