@@ -169,7 +169,8 @@ def main():
                 if ratio is not None:
                     seen[0] = max(seen[0], abs(ratio))
                 seen[1] = max(seen[1], abs(difference))
-            print(f"comparison {index + 1} ({elapsed:.0f} s, {len(programs)} programs): B fails the gate on "
+            print(f"comparison {index + 1} ({elapsed:.0f} s, {len(programs)} programs): "
+                  f"B fails the gate on "
                   f"{gated or 'none'}; Test12 "
                   + ", ".join(f"x{factor:g} {entry['verdict']} {entry['change']:.3f} "
                               f"[{entry['change_low']:.3f}, {entry['change_high']:.3f}]"

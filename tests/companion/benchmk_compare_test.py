@@ -37,7 +37,8 @@ class Compare(unittest.TestCase):
         shutil.copy(FAKE, path)
         os.chmod(path, 0o755)
         with open(path + ".json", "w") as file:
-            json.dump(dict({"name": name, "log": self.log, "fixtures": fixtures.HERE, "nets": rounds_of(nets_by_round)},
+            json.dump(dict({"name": name, "log": self.log, "fixtures": fixtures.HERE,
+                            "nets": rounds_of(nets_by_round)},
                            **behaviour), file)
         return path
 
