@@ -7,8 +7,9 @@ with a busy loop on every other core the process may use ("loaded"; a core
 that other work keeps busy already is left to it, and the table's title
 names it), and
 prints for each condition a Markdown table: each test's net with its 95 %
-interval in both runs, their difference, and whether they agree within
-max(10 %, 0.3 ns). A test that either run flagged unstable may differ; it is
+interval in both runs, their difference, and whether they agree within the
+tolerance of the rules benchmk-ns wrote into the first run's context
+(max(relative x net, ns)). A test that either run flagged unstable may differ; it is
 marked "flagged" instead. Ends with 1 when a test that neither run flagged
 differs, or when more than two of the thirteen are flagged under load.
 
@@ -25,37 +26,15 @@ import multiprocessing
 import os
 import subprocess
 import sys
-import time
 
-RELATIVE, ABSOLUTE = 0.10, 0.3
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
+                                "companion", "chart"))
+sys.dont_write_bytecode = True
+from benchmk_chart.cores import busy_now  # noqa: E402
+from benchmk_chart.rules import rules_of  # noqa: E402
+from benchmk_chart.runs import NotARun  # noqa: E402
+
 MOST_FLAGGED = 2
-
-
-def busy_now(cpus, seconds=0.5):
-    """The CPUs among `cpus` that something else keeps busy already (over half the time)."""
-    def read():
-        times = {}
-        with open("/proc/stat") as stat:
-            for line in stat:
-                fields = line.split()
-                if fields[0].startswith("cpu") and fields[0][3:].isdigit():
-                    values = list(map(int, fields[1:]))
-                    times[int(fields[0][3:])] = (sum(values), values[3] + values[4])
-        return times
-    try:
-        before = read()
-        time.sleep(seconds)
-        after = read()
-    except OSError:
-        return set()
-    busy = set()
-    for cpu in cpus:
-        if cpu in before and cpu in after:
-            total = after[cpu][0] - before[cpu][0]
-            idle = after[cpu][1] - before[cpu][1]
-            if total > 0 and idle < total / 2:
-                busy.add(cpu)
-    return busy
 
 
 def busy(cpu):
@@ -70,12 +49,17 @@ def run(program, cpu, extra):
     result = subprocess.run(command, capture_output=True, text=True, check=False)
     if result.returncode != 0:
         sys.exit(f"{' '.join(command)} ended with {result.returncode}: {result.stderr}")
+    output = json.loads(result.stdout)
+    try:
+        rules = rules_of(output.get("context", {}))
+    except NotARun as reason:
+        sys.exit(f"{program}: {reason}")
     nets = {}
-    for benchmark in json.loads(result.stdout)["benchmarks"]:
+    for benchmark in output["benchmarks"]:
         if benchmark.get("run_type", "iteration") == "iteration":
             test = benchmark["name"].split("/")[0]
             nets[test] = benchmark
-    return nets, result.stderr.strip()
+    return nets, rules, result.stderr.strip()
 
 
 def figure(net):
@@ -83,17 +67,20 @@ def figure(net):
         " unstable" if net["unstable"] else "")
 
 
-def table(title, first, second):
+def table(title, first, second, rules):
     """The Markdown table of two runs; returns (confident disagreements, flagged tests)."""
+    within = f"max({rules.tolerance_relative * 100:g} %, {rules.tolerance_ns:g} ns)"
+    confidence = f"{rules.confidence * 100:g} % interval"
     print(f"\n### {title}\n")
-    print("| test | run 1: net ns [95 % interval] | run 2: net ns [95 % interval] "
-          "| difference | agree within max(10 %, 0.3 ns) |")
+    print(f"| test | run 1: net ns [{confidence}] | run 2: net ns [{confidence}] "
+          f"| difference | agree within {within} |")
     print("|---|---|---|---|---|")
     disagreements, flagged = [], set()
     for test in sorted(first):
         a, b = first[test], second[test]
         difference = b["net_ns"] - a["net_ns"]
-        tolerance = max(RELATIVE * (abs(a["net_ns"]) + abs(b["net_ns"])) / 2, ABSOLUTE)
+        tolerance = max(rules.tolerance_relative * (abs(a["net_ns"]) + abs(b["net_ns"])) / 2,
+                        rules.tolerance_ns)
         if a["unstable"] or b["unstable"]:
             verdict = "flagged"
             flagged.add(test)
@@ -130,7 +117,7 @@ def main():
             for loader in loaders:
                 loader.start()
         try:
-            (first, first_err), (second, second_err) = (
+            (first, rules, first_err), (second, _, second_err) = (
                 run(arguments.program, arguments.cpu, arguments.extra) for _ in range(2))
         finally:
             for loader in loaders:
@@ -142,7 +129,7 @@ def main():
         if taken:
             load += f"; busy already with other work: CPUs {','.join(map(str, taken))}"
         disagreements, flagged = table(
-            f"{condition}: pinned to CPU {arguments.cpu}, {load}", first, second)
+            f"{condition}: pinned to CPU {arguments.cpu}, {load}", first, second, rules)
         for err in (first_err, second_err):
             for line in err.splitlines():
                 if line.startswith("benchmk-ns:"):

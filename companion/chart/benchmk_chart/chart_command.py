@@ -24,6 +24,7 @@ import sys
 from .compare import beyond, comparisons
 from .outputs import Refusal, check_outputs, printable
 from .report import render_outputs
+from .rules import differing_rules
 from .runs import Absent, NotARun, read_run, shown
 
 PROGRAM = "benchmk-chart"
@@ -121,6 +122,8 @@ def run(options, say):
     if drawn and importlib.util.find_spec("matplotlib") is None:
         raise _no_matplotlib()
     runs, left_out = read_runs(options.runs, say)
+    for line in differing_rules(runs, lambda each: printable(each.path)):
+        say(f"warning: {line}")
     compared = comparisons(runs)
     notes = [f"{printable(path)} was missing or empty, and is left out." for path in left_out]
     try:

@@ -1,23 +1,43 @@
 """Each run against the first, test by test: the change with its interval, and a verdict.
 
-Mode: `ratio` (B / A) when A's interval lies wholly above 0 and the noise
-margin of A's net reaches the threshold in ns; otherwise `difference`
-(B - A in ns). The change's interval combines the two nets' intervals as
-those of two independent estimates: on a logarithmic scale for a ratio, in
-quadrature of the sides for a difference (each side from the two distances
-that move the change that way). The threshold, in the mode's unit, is
-max(noise margin, threshold_ns / A) as a share, or max(threshold_ns,
-noise margin x |A|) in ns; the rules are the first run's (rules.py).
-Verdict on the change c (ratio - 1, or the difference) with its interval
-[lo, hi] and threshold t:
-- slower: lo > 0 and c > t;
+Mode, per test, from the first run's net A: `ratio` (B / A) when A's interval
+lies wholly above 0 and the noise margin of A reaches the threshold in ns
+(noise_margin x A >= threshold_ns); otherwise `difference` (B - A in ns),
+since a ratio of figures that close to zero says nothing. A later net (or a
+round's figure) at or below zero makes it a difference too. The threshold t,
+in the mode's unit, is max(noise margin, threshold_ns / A) as a share, or
+max(threshold_ns, noise margin x |A|) in ns. The rules are the first run's
+(rules.py).
+
+The change and its interval come one of two ways:
+- runs made apart (benchmk-chart): the two nets' intervals combined as
+  those of two independent estimates, each side of the change from the two
+  distances that move it that way (B's low side and A's high side for the
+  low bound), in quadrature: on a logarithmic scale for a ratio, in ns for
+  a difference;
+- rounds run in turn on one core (benchmk-compare): the change of each
+  round (B_r / A_r or B_r - A_r), their median and its order-statistics
+  interval at the rules' confidence; the pairing takes out what the
+  machine's moment does to both alike.
+
+Verdict on the change c with its interval [lo, hi]. A difference in ns,
+with t its threshold:
+- slower: lo > 0 and c > t (a change is shown, and larger than the noise);
 - faster: hi < 0 and c < -t;
-- unknown: no figure (a test missing from a run, a bound not finite), or
-  lo < -t and hi > t;
+- unknown: no figure (a test missing, a bound not finite), or lo < -t and
+  hi > t (the interval cannot tell a change from none);
 - same: otherwise.
+A ratio likewise on its logarithm, so that slower by a factor and faster by
+that factor are told apart alike: slower lo > 1 and c > 1 + t; faster
+hi < 1 and c < 1 / (1 + t); unknown lo < 1 / (1 + t) and hi > 1 + t.
+
+The gate (--fail-above RATIO) fails a test that is unknown, or slower with
+its change beyond RATIO: a ratio above RATIO, or a difference above
+(RATIO - 1) x A, strictly; the estimate decides, not the interval's end.
 """
 import math
 
+from .median_interval import median_interval
 from .runs import TESTS, letter
 
 SLOWER, FASTER, SAME, UNKNOWN = "slower", "faster", "same", "unknown"
@@ -28,71 +48,98 @@ RATIO, DIFFERENCE = "ratio", "difference"
 class Comparison:
     """One test of a later run against the first: the figures of both, the mode, the
     change (ratio or difference, None when unknown) with its interval, the threshold
-    in the mode's unit and the verdict."""
+    in the mode's unit and the verdict; rounds is the number of paired rounds, None
+    for runs made apart."""
 
     def __init__(self, test, first, other, mode, verdict, estimate=None, low=None, high=None,
-                 threshold=None):
+                 threshold=None, rounds=None):
         self.test, self.first, self.other, self.mode = test, first, other, mode
         self.verdict, self.estimate, self.low, self.high = verdict, estimate, low, high
-        self.threshold = threshold
+        self.threshold, self.rounds = threshold, rounds
 
 
-def _mode(first, rules):
+def mode_of(first, rules):
+    """RATIO or DIFFERENCE for a test whose first net is first."""
     if first.low > 0 and rules.noise_margin * first.estimate >= rules.threshold_ns:
         return RATIO
     return DIFFERENCE
 
 
-def _change(first, other, mode):
+def threshold_of(first, mode, rules):
+    """The effective threshold: a share of the ratio in RATIO mode, ns in DIFFERENCE."""
     if mode == RATIO:
-        centre = math.log(other.estimate) - math.log(first.estimate)
-        up = math.hypot(math.log(other.high) - math.log(other.estimate),
-                        math.log(first.estimate) - math.log(first.low))
-        if other.low > 0:
-            down = math.hypot(math.log(other.estimate) - math.log(other.low),
-                              math.log(first.high) - math.log(first.estimate))
-            low = math.exp(centre - down)
-        else:
-            low = other.low / first.estimate
-        return math.exp(centre), low, math.exp(centre + up)
-    estimate = other.estimate - first.estimate
-    down = math.hypot(other.estimate - other.low, first.high - first.estimate)
-    up = math.hypot(other.high - other.estimate, first.estimate - first.low)
-    return estimate, estimate - down, estimate + up
+        return max(rules.noise_margin, rules.threshold_ns / first.estimate)
+    return max(rules.threshold_ns, rules.noise_margin * abs(first.estimate))
 
 
-def verdict_of(change, low, high, threshold):
+def verdict_of(mode, change, low, high, threshold):
+    """The verdict on a change with its interval (see the module's text)."""
     if not all(math.isfinite(value) for value in (change, low, high, threshold)):
         return UNKNOWN
-    if low > 0 and change > threshold:
+    if mode == RATIO:
+        none, above, below = 1.0, 1.0 + threshold, 1.0 / (1.0 + threshold)
+    else:
+        none, above, below = 0.0, threshold, -threshold
+    if low > none and change > above:
         return SLOWER
-    if high < 0 and change < -threshold:
+    if high < none and change < below:
         return FASTER
-    if low < -threshold and high > threshold:
+    if low < below and high > above:
         return UNKNOWN
     return SAME
 
 
+def _side(value, estimate, first_value, first_estimate, sign):
+    """One bound of a ratio: the distances of B's value and A's value from their
+    estimates in quadrature on the log scale; where a figure of B is at or below 0
+    (no logarithm), B's value over A's estimate."""
+    if value <= 0 or estimate <= 0:
+        return value / first_estimate
+    spread = math.hypot(math.log(value) - math.log(estimate),
+                        math.log(first_value) - math.log(first_estimate))
+    return math.exp(math.log(estimate) - math.log(first_estimate) + sign * spread)
+
+
+def change_apart(first, other, mode):
+    """(change, low, high) of two nets of runs made apart."""
+    if mode == RATIO:
+        # The low bound: B as low as it may be, A as high (and the high bound the
+        # other way round).
+        low = _side(other.low, other.estimate, first.high, first.estimate, -1)
+        high = _side(other.high, other.estimate, first.low, first.estimate, +1)
+        return other.estimate / first.estimate, low, high
+    change = other.estimate - first.estimate
+    down = math.hypot(other.estimate - other.low, first.high - first.estimate)
+    up = math.hypot(other.high - other.estimate, first.estimate - first.low)
+    return change, change - down, change + up
+
+
+def _judged(test, first, other, mode, rules, change, rounds=None):
+    """The Comparison of a change (estimate, low, high), or unknown where it is none."""
+    if change is None:
+        return Comparison(test, first, other, mode, UNKNOWN, rounds=rounds)
+    estimate, low, high = change
+    threshold = threshold_of(first, mode, rules)
+    verdict = verdict_of(mode, estimate, low, high, threshold)
+    if not all(map(math.isfinite, (estimate, low, high))):
+        return Comparison(test, first, other, mode, UNKNOWN, threshold=threshold, rounds=rounds)
+    return Comparison(test, first, other, mode, verdict, estimate, low, high, threshold, rounds)
+
+
 def compare(test, first, other, rules):
-    """The Comparison of other against first (two Nets, either may be None)."""
+    """The Comparison of other against first, two Nets of runs made apart (either may
+    be None, which is unknown)."""
     if first is None or other is None:
         return Comparison(test, first, other, None, UNKNOWN)
-    mode = _mode(first, rules)
+    mode = mode_of(first, rules)
+    # A ratio of a later net at or below zero would be no factor of speed at all.
+    if mode == RATIO and other.estimate <= 0:
+        mode = DIFFERENCE
     try:
-        if mode == RATIO and other.estimate <= 0:
-            raise ValueError("no ratio of a net at or below zero")
-        estimate, low, high = _change(first, other, mode)
-        if mode == RATIO:
-            threshold = max(rules.noise_margin, rules.threshold_ns / first.estimate)
-            verdict = verdict_of(estimate - 1, low - 1, high - 1, threshold)
-        else:
-            threshold = max(rules.threshold_ns, rules.noise_margin * abs(first.estimate))
-            verdict = verdict_of(estimate, low, high, threshold)
+        change = change_apart(first, other, mode)
     except (OverflowError, ValueError, ZeroDivisionError):
-        return Comparison(test, first, other, mode, UNKNOWN)
-    if verdict == UNKNOWN and not all(map(math.isfinite, (estimate, low, high))):
-        return Comparison(test, first, other, mode, UNKNOWN)
-    return Comparison(test, first, other, mode, verdict, estimate, low, high, threshold)
+        change = None
+    return _judged(test, first, other, mode, rules, change)
 
 
 def comparisons(runs):
@@ -103,19 +150,81 @@ def comparisons(runs):
              for test in tests} for run in runs[1:]]
 
 
+def paired_changes(firsts, others, mode):
+    """The change of each round: B_r / A_r or B_r - A_r."""
+    if mode == RATIO:
+        return [other / first for first, other in zip(firsts, others)]
+    return [other - first for first, other in zip(firsts, others)]
+
+
+def compare_paired(test, first, other, firsts, others, rules):
+    """The Comparison of B against A from rounds run in turn: first and other are the
+    two programs' Nets over all rounds (either may be None), firsts and others their
+    estimates round by round, in the same order."""
+    if first is None or other is None or len(firsts) != len(others) or not firsts:
+        return Comparison(test, first, other, None, UNKNOWN)
+    mode = mode_of(first, rules)
+    # A round's ratio with a figure at or below zero is none.
+    if mode == RATIO and min(firsts + others) <= 0:
+        mode = DIFFERENCE
+    try:
+        change = median_interval(paired_changes(firsts, others, mode), rules.confidence)
+    except (OverflowError, ValueError, ZeroDivisionError):
+        change = None
+    return _judged(test, first, other, mode, rules, change, len(firsts))
+
+
+def paired_comparisons(programs, rounds, rules):
+    """For each program after the first, its Comparison by test: programs are the
+    Runs over all rounds (Run.nets), rounds[i] the list of program i's round
+    estimates by test ({test: net_ns} per round)."""
+    tests = [test for test in TESTS if any(test in run.nets for run in programs)]
+    compared = []
+    for index in range(1, len(programs)):
+        by_test = {}
+        for test in tests:
+            pairs = [(a[test], b[test]) for a, b in zip(rounds[0], rounds[index])
+                     if test in a and test in b]
+            by_test[test] = compare_paired(
+                test, programs[0].nets.get(test), programs[index].nets.get(test),
+                [a for a, _ in pairs], [b for _, b in pairs], rules)
+        compared.append(by_test)
+    return compared
+
+
+def fails_gate(comparison, ratio):
+    """Whether --fail-above ratio fails this test: unknown, or slower with the change's
+    estimate beyond ratio (strictly)."""
+    if comparison.verdict == UNKNOWN:
+        return True
+    if comparison.verdict != SLOWER:
+        return False
+    if comparison.mode == RATIO:
+        return comparison.estimate > ratio
+    return comparison.estimate > (ratio - 1) * comparison.first.estimate
+
+
+def _change_words(comparison):
+    if comparison.mode == RATIO:
+        return (f"{comparison.estimate:.2f} [{comparison.low:.2f}, {comparison.high:.2f}] "
+                "times A")
+    return (f"slower than A's {comparison.first.estimate:.2f} ns by "
+            f"{comparison.estimate:.2f} ns [{comparison.low:.2f}, {comparison.high:.2f}]")
+
+
 def beyond(compared, titles, ratio):
-    """One line for each test of each later run that the gate fails: slower with its net
-    above ratio times the first's, or unknown."""
+    """One line for each test of each later run that the gate fails: "Test04 B
+    (title) ...", the test and the run first."""
     lines = []
     for index, by_test in enumerate(compared, start=1):
         for test, comparison in by_test.items():
+            if not fails_gate(comparison, ratio):
+                continue
             title = f" ({titles[test]})" if test in titles else ""
             named = f"{test} {letter(index)}{title}"
             if comparison.verdict == UNKNOWN:
                 lines.append(f"{named} against A is unknown, which no gate passes")
-            elif (comparison.verdict == SLOWER
-                  and comparison.other.estimate > ratio * comparison.first.estimate):
-                lines.append(f"{named} is {comparison.other.estimate:.2f} ns against A's "
-                             f"{comparison.first.estimate:.2f} ns: slower beyond {ratio:g} "
-                             "times A")
+            else:
+                lines.append(f"{named} is {_change_words(comparison)}: slower beyond "
+                             f"{ratio:g} times A")
     return lines
