@@ -154,7 +154,11 @@ static_assert([] {
 }());
 
 // The root of R = v * 10^19 for 0 < v < 2^127.
-UInt128 RootOfWidened(UInt128 v) {
+// A function of its own, without the stack check's frame: inlined into
+// SquareRoot, g++ 12 built the computation around that frame and the call
+// (SquareRoot/64 in benchmk_bench) took 11.8 ns; called, as a leaf, 8.8 ns,
+// the call included (clang: 8.7 ns either way).
+[[gnu::noinline]] UInt128 RootOfWidened(UInt128 v) {
   // 1. Normalise v, by an even number of bits, into [2^126, 2^128). An
   //    operand below 2^64 moves by a whole limb first. Operands of every
   //    size come, so the choice is made with masks, not a branch, and both

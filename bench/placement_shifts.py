@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Each test's net at several placements of the code and the data.
+
+Builds the program once per shift with -DBENCHMK_PLACEMENT_SHIFT=N (N bytes
+before the program's code and before its data, as another link order would
+put there), then runs every build's benchmk-ns on the nets
+(--benchmark_filter=/net), pinned to one core, the builds taking turns
+(A B C A B C ...) for ROUNDS rounds, so that a change in the machine's load
+falls on all of them alike. A test's net at a shift is the median of its
+net_ns over the rounds. With --square-root it also times SquareRoot/64 in
+each build's benchmk_bench, the same way.
+
+Prints a Markdown table of the nets per shift, and for each test whether all
+its nets agree: the largest less the smallest within max(3 %, 0.05 ns) of
+the largest. Exits 1 when a test's nets do not agree.
+
+    placement_shifts.py [--shifts 0,17,40,63] [--rounds 7] [--cpu CPU]
+                        [--build-root build-shifts] [--square-root] [-- CMAKE_ARGUMENT...]
+
+    bench/placement_shifts.py --cpu 3 -- -DCMAKE_CXX_COMPILER=clang++ -DBENCHMK_LTO=OFF
+"""
+
+import argparse
+import json
+import os
+import pathlib
+import statistics
+import subprocess
+import sys
+
+SOURCE = pathlib.Path(__file__).resolve().parent.parent
+RELATIVE = 0.03
+ABSOLUTE_NS = 0.05
+
+
+def build(root, shift, cmake_arguments, jobs):
+    folder = root / f"shift-{shift}"
+    subprocess.run(["cmake", "-S", str(SOURCE), "-B", str(folder), "-DCMAKE_BUILD_TYPE=Release",
+                    f"-DBENCHMK_PLACEMENT_SHIFT={shift}", "-DBENCHMK_TESTS=OFF",
+                    *cmake_arguments], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", str(folder), f"-j{jobs}", "--target", "benchmk-ns",
+                    "benchmk_bench"], check=True, stdout=subprocess.DEVNULL)
+    return folder
+
+
+def pinned(command, cpu):
+    return ["taskset", "-c", str(cpu), *command] if cpu is not None else command
+
+
+def run_nets(folder, cpu):
+    command = pinned([str(folder / "benchmk-ns"), "--benchmark_filter=/net",
+                      "--benchmark_format=json"], cpu)
+    output = subprocess.run(command, check=True, capture_output=True, text=True).stdout
+    return {entry["name"].split("/")[0]: entry["net_ns"]
+            for entry in json.loads(output)["benchmarks"] if "net_ns" in entry}
+
+
+def run_square_root(folder, cpu):
+    command = pinned([str(folder / "bench" / "benchmk_bench"),
+                      "--benchmark_filter=^SquareRoot/64$", "--benchmark_min_time=0.2",
+                      "--benchmark_format=json"], cpu)
+    output = subprocess.run(command, check=True, capture_output=True, text=True).stdout
+    return {"SquareRoot/64": entry["real_time"] for entry in json.loads(output)["benchmarks"]}
+
+
+def agrees(values):
+    spread = max(values) - min(values)
+    return spread <= max(RELATIVE * max(abs(v) for v in values), ABSOLUTE_NS)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--shifts", default="0,17,40,63")
+    parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--cpu", type=int)
+    parser.add_argument("--build-root", default="build-shifts")
+    parser.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
+    parser.add_argument("--square-root", action="store_true")
+    parser.add_argument("cmake_arguments", nargs="*")
+    arguments = parser.parse_args()
+    shifts = [int(s) for s in arguments.shifts.split(",")]
+    if any(not 0 <= s <= 63 for s in shifts) or len(set(shifts)) != len(shifts):
+        parser.error("--shifts: distinct numbers of bytes from 0 to 63")
+    root = pathlib.Path(arguments.build_root).resolve()
+    folders = {shift: build(root, shift, arguments.cmake_arguments, arguments.jobs)
+               for shift in shifts}
+
+    samples = {shift: {} for shift in shifts}
+    for _ in range(arguments.rounds):
+        for shift in shifts:
+            figures = run_nets(folders[shift], arguments.cpu)
+            if arguments.square_root:
+                figures.update(run_square_root(folders[shift], arguments.cpu))
+            for name, value in figures.items():
+                samples[shift].setdefault(name, []).append(value)
+    medians = {shift: {name: statistics.median(values) for name, values in named.items()}
+               for shift, named in samples.items()}
+
+    names = list(medians[shifts[0]])
+    print(f"Medians of {arguments.rounds} rounds, ns per iteration, "
+          f"by bytes of shift (code and data):\n")
+    print("| test | " + " | ".join(f"{s}" for s in shifts) + " | spread | agree |")
+    print("|---|" + "---:|" * len(shifts) + "---:|---|")
+    failed = False
+    for name in names:
+        values = [medians[shift][name] for shift in shifts]
+        ok = agrees(values)
+        failed = failed or not ok
+        print(f"| {name} | " + " | ".join(f"{v:.2f}" for v in values) +
+              f" | {max(values) - min(values):.2f} | {'yes' if ok else 'NO'} |")
+    print(f"\nagree: largest less smallest within max({RELATIVE:.0%}, {ABSOLUTE_NS} ns)")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
