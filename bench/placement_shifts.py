@@ -7,8 +7,9 @@ put there), then runs every build's benchmk-ns on the nets
 (--benchmark_filter=/net), pinned to one core, the builds taking turns
 (A B C A B C ...) for ROUNDS rounds, so that a change in the machine's load
 falls on all of them alike. A test's net at a shift is the median of its
-net_ns over the rounds. With --square-root it also times SquareRoot/64 in
-each build's benchmk_bench, the same way.
+net_ns over the rounds. With --square-root it also times SquareRoot/64 and
+the hand-written root beside it (Reference/SquareRoot/64) in each build's
+benchmk_bench, the same way, and prints their ratio per shift.
 
 Prints a Markdown table of the nets per shift, and for each test whether all
 its nets agree: the largest less the smallest within max(3 %, 0.05 ns) of
@@ -57,10 +58,10 @@ def run_nets(folder, cpu):
 
 def run_square_root(folder, cpu):
     command = pinned([str(folder / "bench" / "benchmk_bench"),
-                      "--benchmark_filter=^SquareRoot/64$", "--benchmark_min_time=0.2",
+                      "--benchmark_filter=^(Reference/)?SquareRoot/64$", "--benchmark_min_time=0.2",
                       "--benchmark_format=json"], cpu)
     output = subprocess.run(command, check=True, capture_output=True, text=True).stdout
-    return {"SquareRoot/64": entry["real_time"] for entry in json.loads(output)["benchmarks"]}
+    return {entry["name"]: entry["real_time"] for entry in json.loads(output)["benchmarks"]}
 
 
 def agrees(values):
@@ -108,6 +109,11 @@ def main():
         failed = failed or not ok
         print(f"| {name} | " + " | ".join(f"{v:.2f}" for v in values) +
               f" | {max(values) - min(values):.2f} | {'yes' if ok else 'NO'} |")
+    if arguments.square_root:
+        ratios = [medians[shift]["SquareRoot/64"] / medians[shift]["Reference/SquareRoot/64"]
+                  for shift in shifts]
+        print("| SquareRoot/64 / Reference | " + " | ".join(f"{r:.2f}" for r in ratios) +
+              " | | |")
     print(f"\nagree: largest less smallest within max({RELATIVE:.0%}, {ABSOLUTE_NS} ns)")
     return 1 if failed else 0
 
