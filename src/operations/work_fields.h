@@ -38,21 +38,21 @@ using FieldOfType = Field;
 // field can be stored and not listed. It is a macro because only the
 // preprocessor turns one name into a declaration and the text the tests
 // report it by.
-#define BENCHMK_WORK_FIELDS(FIELD)                                                           \
-  /* Selects the first test (set to 1 by the driver); test 10 counts into it.            \
+#define BENCHMK_WORK_FIELDS(FIELD)                                                         \
+  /* Selects the first test (set to 1 by the driver); test 10 counts into it.              \
      32-bit binary, 5 declared digits. */                                                  \
   FIELD(Fullword, StartSelector)                                                           \
-  FIELD(Halfword, WorkHalfword)       /* signed, 4 declared digits */                      \
-  FIELD(Halfword[10], HalfwordTable)  /* elements 1 to 10, one after another */            \
-  FIELD(Fullword, WorkFullword)       /* signed */                                         \
-  FIELD(Doubleword, WorkDoubleword)   /* signed */                                         \
-  FIELD(Fullword, MarkerWord)         /* only ever receives 1 */                           \
+  FIELD(Halfword, WorkHalfword)         /* signed, 4 declared digits */                    \
+  FIELD(Halfword[10], HalfwordTable)    /* elements 1 to 10, one after another */          \
+  FIELD(Fullword, WorkFullword)         /* signed */                                       \
+  FIELD(Doubleword, WorkDoubleword)     /* signed */                                       \
+  FIELD(Fullword, MarkerWord)           /* only ever receives 1 */                         \
   FIELD(PackedDecimal<3>, PackedAddend) /* s9(4), starts +0 */                             \
   FIELD(PackedDecimal<5>, PackedTotal)  /* s9(8), starts +0 */                             \
   /* unsigned, scale 2, element (row, column) at ElementIndex(row, column) */              \
   FIELD(Fullword[kTableRows * kTableColumns], ElementTable)                                \
-  FIELD(Fullword, TableIndex)        /* starts 35 */                                       \
-  FIELD(Doubleword, ScaledDividend)  /* test 8's intermediate */                           \
+  FIELD(Fullword, TableIndex)       /* starts 35 */                                        \
+  FIELD(Doubleword, ScaledDividend) /* test 8's intermediate */                            \
   FIELD(AlphanumericField<4>, Text4)                                                       \
   FIELD(AlphanumericField<20000>, LongText)                                                \
   /* Test 10's count on its way through the 5-digit limit: unsigned, 5 declared digits. */ \
@@ -64,12 +64,12 @@ using FieldOfType = Field;
   FIELD(BinaryField<16>, WidenedBase)                                                      \
   FIELD(BinaryField<16>, RootOfBase)
 
-// Each field starts a cache line of its own (64 bytes on every machine the
-// program is built for, and a multiple of the line elsewhere). A field of a
-// line or less then never straddles two lines and no two fields share one,
-// wherever the linker and the loader put the storage: a load or store that
-// is split across lines, or that waits on a store to a neighbour, would add
-// to an operation's time by chance of the address.
+// Each field starts a 64-byte line of its own (the cache line of x86-64 and
+// Arm; machines of longer lines keep their fields apart at least as far). A
+// field of a line or less then never straddles two lines and no two fields
+// share one, wherever the linker and the loader put the storage: a load or
+// store split across lines, or one that waits on a store to a neighbour,
+// would add to an operation's time by chance of the address.
 inline constexpr std::size_t kFieldAlignment = 64;
 
 // The bytes that the build option BENCHMK_PLACEMENT_SHIFT puts before the
@@ -100,6 +100,7 @@ struct Padding<0> {};
 // program's own, not the linker's.
 struct WorkFieldStorage {
   [[no_unique_address]] Padding<kPlacementShift> placement_shift{};
+// NOLINTNEXTLINE(bugprone-macro-parentheses): Name is the member's name
 #define BENCHMK_WORK_FIELD_MEMBER(Type, Name) alignas(kFieldAlignment) FieldOfType<Type> Name{};
   BENCHMK_WORK_FIELDS(BENCHMK_WORK_FIELD_MEMBER)
 #undef BENCHMK_WORK_FIELD_MEMBER
