@@ -14,7 +14,7 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND CMAKE_INTERPROCEDURAL_OPTIMIZATION)
   # With link-time optimisation clang places the code when it links: the
   # loops' alignment has to be given there too (the functions' is kept in
   # the objects).
-  target_link_options(benchmk_build_flags INTERFACE -Wl,-mllvm,-align-loops=64)
+  target_link_options(benchmk_build_flags INTERFACE -Wl,-plugin-opt=-align-loops=64)
 endif()
 
 # BENCHMK_PLACEMENT_SHIFT=N (0 to 63) puts N bytes before the program's code
