@@ -14,12 +14,12 @@ namespace {
 using namespace test_support;
 
 // Every field starts a line of its own and lies wholly inside the storage,
-// after the one before it; so no field straddles a line that it could fit
-// in, and no two share one.
+// after the one before it (the first after the shift's bytes); so no field
+// straddles a line that it could fit in, and no two share one.
 TEST(WorkFields, EachStartsALineOfItsOwnInsideTheStorage) {
   const auto* storage_start = reinterpret_cast<const std::uint8_t*>(&WorkFields);
   const auto* storage_end = storage_start + sizeof WorkFields;
-  const std::uint8_t* previous_end = storage_start;
+  const std::uint8_t* previous_end = storage_start + kPlacementShift;
   std::set<std::string> names;
   for (const WorkField& field : AllWorkFields()) {
     SCOPED_TRACE(std::string(field.name));
