@@ -9,13 +9,14 @@ put there), then runs every build's benchmk-ns on the nets
 falls on all of them alike. A test's net at a shift is the median of its
 net_ns over the rounds. With --square-root it also times SquareRoot/64 and
 the hand-written root beside it (Reference/SquareRoot/64) in each build's
-benchmk_bench, the same way, and prints their ratio per shift.
+benchmk_bench (each the least of 9 short repetitions, then the median over
+the rounds), and prints their ratio per shift.
 
 Prints a Markdown table of the nets per shift, and for each test whether all
 its nets agree: the largest less the smallest within max(3 %, 0.05 ns) of
 the largest. Exits 1 when a test's nets do not agree.
 
-    placement_shifts.py [--shifts 0,17,40,63] [--rounds 7] [--cpu CPU]
+    placement_shifts.py [--shifts 0,17,40,63] [--rounds 11] [--cpu CPU]
                         [--build-root build-shifts] [--square-root] [-- CMAKE_ARGUMENT...]
 
     bench/placement_shifts.py --cpu 3 -- -DCMAKE_CXX_COMPILER=clang++ -DBENCHMK_LTO=OFF
@@ -57,11 +58,18 @@ def run_nets(folder, cpu):
 
 
 def run_square_root(folder, cpu):
+    # The least of several short repetitions: on a shared core a repetition
+    # that the system interrupted only takes longer.
     command = pinned([str(folder / "bench" / "benchmk_bench"),
-                      "--benchmark_filter=^(Reference/)?SquareRoot/64$", "--benchmark_min_time=0.2",
-                      "--benchmark_format=json"], cpu)
+                      "--benchmark_filter=^(Reference/)?SquareRoot/64$", "--benchmark_min_time=0.05",
+                      "--benchmark_repetitions=9", "--benchmark_format=json"], cpu)
     output = subprocess.run(command, check=True, capture_output=True, text=True).stdout
-    return {entry["name"]: entry["real_time"] for entry in json.loads(output)["benchmarks"]}
+    least = {}
+    for entry in json.loads(output)["benchmarks"]:
+        if entry.get("run_type") == "iteration":
+            name = entry["run_name"]
+            least[name] = min(least.get(name, entry["real_time"]), entry["real_time"])
+    return least
 
 
 def agrees(values):
@@ -72,7 +80,7 @@ def agrees(values):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--shifts", default="0,17,40,63")
-    parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--rounds", type=int, default=11)
     parser.add_argument("--cpu", type=int)
     parser.add_argument("--build-root", default="build-shifts")
     parser.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
