@@ -154,10 +154,10 @@ static_assert([] {
 }());
 
 // The root of R = v * 10^19 for 0 < v < 2^127.
-// A function of its own, without the stack check's frame: inlined into
-// SquareRoot, g++ 12 built the computation around that frame and the call
-// (SquareRoot/64 in benchmk_bench) took 11.8 ns; called, as a leaf, 8.8 ns,
-// the call included (clang: 8.7 ns either way).
+// A function of its own, a leaf without the stack check's frame: inlined
+// into SquareRoot, g++ 12 built the computation around that frame, and the
+// call (SquareRoot/64 in benchmk_bench) took 11.8 ns where it takes 8.7 ns
+// now, the inner call included; clang's code is as quick either way (9.0 ns).
 [[gnu::noinline]] UInt128 RootOfWidened(UInt128 v) {
   // 1. Normalise v, by an even number of bits, into [2^126, 2^128). An
   //    operand below 2^64 moves by a whole limb first. Operands of every
