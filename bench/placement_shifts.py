@@ -14,7 +14,9 @@ the rounds), and prints their ratio per shift.
 
 Prints a Markdown table of the nets per shift, and for each test whether all
 its nets agree: the largest less the smallest within max(3 %, 0.05 ns) of
-the largest. Exits 1 when a test's nets do not agree.
+the largest. Exits 1 when a test's nets do not agree (the square root's
+figures are shown the same way, but a benchmark of one call is more exposed
+to a shared machine than the nets, so they do not decide the exit status).
 
     placement_shifts.py [--shifts 0,17,40,63] [--rounds 11] [--cpu CPU]
                         [--build-root build-shifts] [--square-root] [-- CMAKE_ARGUMENT...]
@@ -114,7 +116,7 @@ def main():
     for name in names:
         values = [medians[shift][name] for shift in shifts]
         ok = agrees(values)
-        failed = failed or not ok
+        failed = failed or (not ok and name.startswith("Test"))
         print(f"| {name} | " + " | ".join(f"{v:.2f}" for v in values) +
               f" | {max(values) - min(values):.2f} | {'yes' if ok else 'NO'} |")
     if arguments.square_root:
