@@ -18,7 +18,7 @@ the largest. Exits 1 when a test's nets do not agree (the square root's
 figures are shown the same way, but a benchmark of one call is more exposed
 to a shared machine than the nets, so they do not decide the exit status).
 
-    placement_shifts.py [--shifts 0,17,40,63] [--rounds 11] [--cpu CPU]
+    placement_shifts.py [--shifts 0,17,40,63] [--rounds 21] [--cpu CPU]
                         [--build-root build-shifts] [--square-root] [-- CMAKE_ARGUMENT...]
 
     bench/placement_shifts.py --cpu 3 -- -DCMAKE_CXX_COMPILER=clang++ -DBENCHMK_LTO=OFF
@@ -82,7 +82,7 @@ def agrees(values):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--shifts", default="0,17,40,63")
-    parser.add_argument("--rounds", type=int, default=11)
+    parser.add_argument("--rounds", type=int, default=21)
     parser.add_argument("--cpu", type=int)
     parser.add_argument("--build-root", default="build-shifts")
     parser.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
