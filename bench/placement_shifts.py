@@ -6,11 +6,14 @@ before the program's code and before its data, as another link order would
 put there), then runs every build's benchmk-ns on the nets
 (--benchmark_filter=/net), pinned to one core, the builds taking turns
 (A B C A B C ...) for ROUNDS rounds, so that a change in the machine's load
-falls on all of them alike. A test's net at a shift is the median of its
-net_ns over the rounds. With --square-root it also times SquareRoot/64 and
+falls on all of them alike. A test's net at a shift is the lower quartile
+of its net_ns over the rounds: on a shared machine some processes run
+slower throughout (a busy neighbour on the same core), and a median over a
+mix of such runs moves with the mix, while the least disturbed quarter of
+the runs does not. With --square-root it also times SquareRoot/64 and
 the hand-written root beside it (Reference/SquareRoot/64) in each build's
-benchmk_bench (each the least of 9 short repetitions, then the median over
-the rounds), and prints their ratio per shift.
+benchmk_bench (each the least of 9 short repetitions, then the lower
+quartile over the rounds), and prints their ratio per shift.
 
 Prints a Markdown table of the nets per shift, and for each test whether all
 its nets agree: the largest less the smallest within max(3 %, 0.05 ns) of
@@ -74,6 +77,10 @@ def run_square_root(folder, cpu):
     return least
 
 
+def lower_quartile(values):
+    return statistics.quantiles(values, n=4, method="inclusive")[0] if len(values) > 1 else values[0]
+
+
 def agrees(values):
     spread = max(values) - min(values)
     return spread <= max(RELATIVE * max(abs(v) for v in values), ABSOLUTE_NS)
@@ -99,28 +106,28 @@ def main():
     samples = {shift: {} for shift in shifts}
     for _ in range(arguments.rounds):
         for shift in shifts:
-            figures = run_nets(folders[shift], arguments.cpu)
+            measured = run_nets(folders[shift], arguments.cpu)
             if arguments.square_root:
-                figures.update(run_square_root(folders[shift], arguments.cpu))
-            for name, value in figures.items():
+                measured.update(run_square_root(folders[shift], arguments.cpu))
+            for name, value in measured.items():
                 samples[shift].setdefault(name, []).append(value)
-    medians = {shift: {name: statistics.median(values) for name, values in named.items()}
+    figures = {shift: {name: lower_quartile(values) for name, values in named.items()}
                for shift, named in samples.items()}
 
-    names = list(medians[shifts[0]])
-    print(f"Medians of {arguments.rounds} rounds, ns per iteration, "
+    names = list(figures[shifts[0]])
+    print(f"Lower quartiles of {arguments.rounds} rounds, ns per iteration, "
           f"by bytes of shift (code and data):\n")
     print("| test | " + " | ".join(f"{s}" for s in shifts) + " | spread | agree |")
     print("|---|" + "---:|" * len(shifts) + "---:|---|")
     failed = False
     for name in names:
-        values = [medians[shift][name] for shift in shifts]
+        values = [figures[shift][name] for shift in shifts]
         ok = agrees(values)
         failed = failed or (not ok and name.startswith("Test"))
         print(f"| {name} | " + " | ".join(f"{v:.2f}" for v in values) +
               f" | {max(values) - min(values):.2f} | {'yes' if ok else 'NO'} |")
     if arguments.square_root:
-        ratios = [medians[shift]["SquareRoot/64"] / medians[shift]["Reference/SquareRoot/64"]
+        ratios = [figures[shift]["SquareRoot/64"] / figures[shift]["Reference/SquareRoot/64"]
                   for shift in shifts]
         print("| SquareRoot/64 / Reference | " + " | ".join(f"{r:.2f}" for r in ratios) +
               " | | |")
