@@ -7,6 +7,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -354,6 +355,41 @@ void StoreLittle128(Byte* bytes, UInt128 value) {
   StoreLittleEndian(destination, result);
 }
 
+// The exact integer root of R = v * 10^19 for the operands test 12 passes, a
+// halfword widened by 19 places (0 < v < 2^79, so R < 2^143 and its root is
+// below 2^72), as hand-written code would take it with the floating-point
+// unit: a double-precision root, one correction from the exact remainder
+// R - x0^2 (below 2^93 in magnitude, so exact modulo 2^128), and one settling
+// step. Conversions between 128-bit integers and doubles go through limbs,
+// so that nothing calls the run-time library.
+[[gnu::noinline]] void SquareRootWidenedHalfword(const Byte* source, Byte* destination) {
+  constexpr std::uint64_t kScale = 10'000'000'000'000'000'000u;
+  const UInt128 v = LoadLittle128(source);
+  const UInt128 radicand = v * kScale;  // R modulo 2^128
+  const double scaled =
+      (static_cast<double>(HighLimb(v)) * 0x1p64 + static_cast<double>(LowLimb(v))) * 1e19;
+  const double root = std::sqrt(scaled);
+  const double half_reciprocal = 0.5 / root;
+  // The double's root holds 53 bits of a number below 2^72: its lowest 16
+  // bits are zero, so it converts exactly through a limb.
+  const UInt128 x0 = UInt128{static_cast<std::uint64_t>(root * 0x1p-16)} << 16;
+  const auto remainder = static_cast<Int128>(radicand - x0 * x0);
+  const double correction =
+      (static_cast<double>(static_cast<std::int64_t>(HighLimb(static_cast<UInt128>(remainder)))) *
+           0x1p64 +
+       static_cast<double>(LowLimb(static_cast<UInt128>(remainder)))) *
+      half_reciprocal;
+  UInt128 x = x0 + static_cast<UInt128>(static_cast<Int128>(static_cast<std::int64_t>(correction)));
+  // x is now the root or one off: settle from the exact remainder.
+  const auto left = static_cast<Int128>(radicand - x * x);
+  if (left < 0) {
+    x -= 1;
+  } else if (left > static_cast<Int128>(2 * x)) {
+    x += 1;
+  }
+  StoreLittle128(destination, x);
+}
+
 }  // namespace reference
 
 // The loop of every reference benchmark, as in the services' benchmarks:
@@ -486,6 +522,14 @@ const bool kRegistered = [] {
     TimeReference(
         state, [&] { reference::MoveRounded16to2drop19(source.bytes, destination.bytes); },
         destination, source);
+  });
+  // Beside the service's SquareRoot/64: the same operand.
+  RegisterBenchmark("Reference/SquareRoot/64", [](State& state) {
+    auto operand = Field<16>(0xb1c8c1227a000000, 0x22);
+    BinaryField<16> root{};
+    TimeReference(
+        state, [&] { reference::SquareRootWidenedHalfword(operand.bytes, root.bytes); }, root,
+        operand);
   });
   return true;
 }();

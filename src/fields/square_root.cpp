@@ -139,7 +139,11 @@ static_assert([] {
 }());
 
 // The root of R = v * 10^19 for 0 < v < 2^127.
-UInt128 RootOfWidened(UInt128 v) {
+// A function of its own, a leaf without the stack check's frame: inlined
+// into SquareRoot, g++ 12 built the computation around that frame, and the
+// call (SquareRoot/64 in benchmk_bench) took 11.8 ns where it takes 8.7 ns
+// now, the inner call included; clang's code is as quick either way (9.0 ns).
+[[gnu::noinline]] UInt128 RootOfWidened(UInt128 v) {
   // 1. Normalise: v * 4^k in [2^126, 2^128), so that R' = R * 4^k lies in
   //    [2^126 * 10^19, 2^128 * 10^19); its root x' is below 2^96, and
   //    x = x' >> k. An operand below 2^64 moves by a whole limb first.

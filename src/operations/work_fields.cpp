@@ -13,29 +13,29 @@ constexpr AlphanumericField<kStringLength> SourceOf(char letter) {
 
 }  // namespace
 
-Fullword StartSelector{};
-Halfword WorkHalfword{};
-Halfword HalfwordTable[10]{};
-Fullword WorkFullword{};
-Doubleword WorkDoubleword{};
-Fullword MarkerWord{};
+// Every field not named here starts as zero bytes.
+constinit WorkFieldStorage WorkFields{
+    .PackedAddend = {{0x00, 0x00, 0x0C}},
+    .PackedTotal = {{0x00, 0x00, 0x00, 0x00, 0x0C}},
+    .TableIndex = {{35, 0, 0, 0}},
+    .StringSources = {SourceOf('A'), SourceOf('B'), SourceOf('C'), SourceOf('D'), SourceOf('E')},
+};
 
-PackedDecimal<3> PackedAddend{{0x00, 0x00, 0x0C}};
-PackedDecimal<5> PackedTotal{{0x00, 0x00, 0x00, 0x00, 0x0C}};
-
-Fullword ElementTable[kTableRows * kTableColumns]{};
-Fullword TableIndex{{35, 0, 0, 0}};
-Doubleword ScaledDividend{};
-
-AlphanumericField<4> Text4{};
-AlphanumericField<20000> LongText{};
-Fullword TallyCount{};
-AlphanumericField<kStringLength> StringSources[kStringSourceCount]{
-    SourceOf('A'), SourceOf('B'), SourceOf('C'), SourceOf('D'), SourceOf('E')};
-AlphanumericField<kStringLength> StringTarget{};
-
-Halfword RootResult{};
-BinaryField<16> WidenedBase{};
-BinaryField<16> RootOfBase{};
+#ifdef BENCHMK_PLACEMENT_SHIFT
+namespace {
+// The build option's bytes before the program's code (the linker places the
+// section .text.hot before all other code) and before its constant tables,
+// as code or data that another link would put first. Never called: the
+// function only carries the bytes into the object file.
+[[gnu::used]] void PlacementShiftPadding() {
+  if constexpr (kPlacementShift > 0) {
+    asm(".pushsection .text.hot\n\t.skip %c0\n\t.popsection\n\t"
+        ".pushsection .rodata\n\t.skip %c0\n\t.popsection"
+        :
+        : "i"(kPlacementShift));
+  }
+}
+}  // namespace
+#endif
 
 }  // namespace benchmk::operations

@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Each test's net at several placements of the code and the data.
+
+Builds the program once per shift with -DBENCHMK_PLACEMENT_SHIFT=N (N bytes
+before the program's code and before its data, as another link order would
+put there), then runs every build's benchmk-ns on the nets
+(--benchmark_filter=/net), pinned to one core, the builds taking turns
+(A B C A B C ...) for ROUNDS rounds, so that a change in the machine's load
+falls on all of them alike. A test's net at a shift is the lower quartile
+of its net_ns over the rounds: on a shared machine some processes run
+slower throughout (a busy neighbour on the same core), and a median over a
+mix of such runs moves with the mix, while the least disturbed quarter of
+the runs does not. With --square-root it also times SquareRoot/64 and
+the hand-written root beside it (Reference/SquareRoot/64) in each build's
+benchmk_bench (each the least of 9 short repetitions, then the lower
+quartile over the rounds), and prints their ratio per shift.
+
+Prints a Markdown table of the nets per shift, and for each test whether all
+its nets agree: the largest less the smallest within max(3 %, 0.05 ns) of
+the largest. Exits 1 when a test's nets do not agree (the square root's
+figures are shown the same way, but a benchmark of one call is more exposed
+to a shared machine than the nets, so they do not decide the exit status).
+
+    placement_shifts.py [--shifts 0,17,40,63] [--rounds 21] [--cpu CPU]
+                        [--build-root build-shifts] [--square-root] [-- CMAKE_ARGUMENT...]
+
+    bench/placement_shifts.py --cpu 3 -- -DCMAKE_CXX_COMPILER=clang++ -DBENCHMK_LTO=OFF
+"""
+
+import argparse
+import json
+import os
+import pathlib
+import statistics
+import subprocess
+import sys
+
+SOURCE = pathlib.Path(__file__).resolve().parent.parent
+RELATIVE = 0.03
+ABSOLUTE_NS = 0.05
+
+
+def build(root, shift, cmake_arguments, jobs):
+    folder = root / f"shift-{shift}"
+    subprocess.run(["cmake", "-S", str(SOURCE), "-B", str(folder), "-DCMAKE_BUILD_TYPE=Release",
+                    f"-DBENCHMK_PLACEMENT_SHIFT={shift}", "-DBENCHMK_TESTS=OFF",
+                    *cmake_arguments], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", str(folder), f"-j{jobs}", "--target", "benchmk-ns",
+                    "benchmk_bench"], check=True, stdout=subprocess.DEVNULL)
+    return folder
+
+
+def pinned(command, cpu):
+    return ["taskset", "-c", str(cpu), *command] if cpu is not None else command
+
+
+def run_nets(folder, cpu):
+    command = pinned([str(folder / "benchmk-ns"), "--benchmark_filter=/net",
+                      "--benchmark_format=json"], cpu)
+    output = subprocess.run(command, check=True, capture_output=True, text=True).stdout
+    return {entry["name"].split("/")[0]: entry["net_ns"]
+            for entry in json.loads(output)["benchmarks"] if "net_ns" in entry}
+
+
+def run_square_root(folder, cpu):
+    # The least of several short repetitions: on a shared core a repetition
+    # that the system interrupted only takes longer.
+    command = pinned([str(folder / "bench" / "benchmk_bench"),
+                      "--benchmark_filter=^(Reference/)?SquareRoot/64$", "--benchmark_min_time=0.05",
+                      "--benchmark_repetitions=9", "--benchmark_format=json"], cpu)
+    output = subprocess.run(command, check=True, capture_output=True, text=True).stdout
+    least = {}
+    for entry in json.loads(output)["benchmarks"]:
+        if entry.get("run_type") == "iteration":
+            name = entry["run_name"]
+            least[name] = min(least.get(name, entry["real_time"]), entry["real_time"])
+    return least
+
+
+def lower_quartile(values):
+    return statistics.quantiles(values, n=4, method="inclusive")[0] if len(values) > 1 else values[0]
+
+
+def agrees(values):
+    spread = max(values) - min(values)
+    return spread <= max(RELATIVE * max(abs(v) for v in values), ABSOLUTE_NS)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--shifts", default="0,17,40,63")
+    parser.add_argument("--rounds", type=int, default=21)
+    parser.add_argument("--cpu", type=int)
+    parser.add_argument("--build-root", default="build-shifts")
+    parser.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
+    parser.add_argument("--square-root", action="store_true")
+    parser.add_argument("cmake_arguments", nargs="*")
+    arguments = parser.parse_args()
+    shifts = [int(s) for s in arguments.shifts.split(",")]
+    if any(not 0 <= s <= 63 for s in shifts) or len(set(shifts)) != len(shifts):
+        parser.error("--shifts: distinct numbers of bytes from 0 to 63")
+    root = pathlib.Path(arguments.build_root).resolve()
+    folders = {shift: build(root, shift, arguments.cmake_arguments, arguments.jobs)
+               for shift in shifts}
+
+    samples = {shift: {} for shift in shifts}
+    for _ in range(arguments.rounds):
+        for shift in shifts:
+            measured = run_nets(folders[shift], arguments.cpu)
+            if arguments.square_root:
+                measured.update(run_square_root(folders[shift], arguments.cpu))
+            for name, value in measured.items():
+                samples[shift].setdefault(name, []).append(value)
+    figures = {shift: {name: lower_quartile(values) for name, values in named.items()}
+               for shift, named in samples.items()}
+
+    names = list(figures[shifts[0]])
+    print(f"Lower quartiles of {arguments.rounds} rounds, ns per iteration, "
+          f"by bytes of shift (code and data):\n")
+    print("| test | " + " | ".join(f"{s}" for s in shifts) + " | spread | agree |")
+    print("|---|" + "---:|" * len(shifts) + "---:|---|")
+    failed = False
+    for name in names:
+        values = [figures[shift][name] for shift in shifts]
+        ok = agrees(values)
+        failed = failed or (not ok and name.startswith("Test"))
+        print(f"| {name} | " + " | ".join(f"{v:.2f}" for v in values) +
+              f" | {max(values) - min(values):.2f} | {'yes' if ok else 'NO'} |")
+    if arguments.square_root:
+        ratios = [figures[shift]["SquareRoot/64"] / figures[shift]["Reference/SquareRoot/64"]
+                  for shift in shifts]
+        print("| SquareRoot/64 / Reference | " + " | ".join(f"{r:.2f}" for r in ratios) +
+              " | | |")
+    print(f"\nagree: largest less smallest within max({RELATIVE:.0%}, {ABSOLUTE_NS} ns)")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
