@@ -217,7 +217,8 @@ TEST(FigureOf, TooFewRoundsForAnIntervalGiveTheirHullWidenedAndUnstable) {
     EXPECT_EQ(figure.rounds, c.rounds);
     if (!c.too_few) continue;
     // The smallest and largest of the rounds, each widened by the between-run term.
-    const auto [low, high] = std::minmax_element(nets.begin(), nets.begin() + static_cast<std::ptrdiff_t>(c.rounds));
+    const auto [low, high] =
+        std::minmax_element(nets.begin(), nets.begin() + static_cast<std::ptrdiff_t>(c.rounds));
     const double widening = BetweenRunTerm(figure.net.estimate);
     EXPECT_DOUBLE_EQ(figure.net.low, *low - widening) << c.rounds;
     EXPECT_DOUBLE_EQ(figure.net.high, *high + widening) << c.rounds;

@@ -86,7 +86,8 @@ def _parser():
                         help=f"the core every run is pinned to (default {allowed[-1]}, the "
                              "last this process may use)")
     parser.add_argument("--rounds", type=_count, default=ROUNDS, metavar="N",
-                        help=f"rounds of each program (default {ROUNDS})")
+                        help=f"rounds of each program, each one process of the program "
+                             f"with --rounds=1 (default {ROUNDS})")
     parser.add_argument("--fail-above", type=_positive, metavar="RATIO",
                         help="end with status 3 when a test of a later program is slower than "
                              "the first beyond RATIO (1.03: 3 %% slower), or unknown")
