@@ -117,6 +117,13 @@ def verdict(document, run, test):
     return None
 
 
+def _change(entry):
+    if entry.get("change") is None:
+        return "(no change)"
+    return (f"{entry['change']:.3f} [{entry['change_low']:.3f}, {entry['change_high']:.3f}]"
+            f"{' ns' if entry.get('mode') == 'difference' else ''}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program")
@@ -159,6 +166,8 @@ def main():
             document, stderr, elapsed = compare(programs, arguments, out, out + ".json")
             gated = sorted({line.split()[1] for line in stderr.splitlines()
                             if line.split()[2:3] == ["B"]})
+            # What each test B failed on showed: its change with the interval.
+            shown = [verdict(document, "B", test) for test in gated]
             false_calls += bool(gated)
             slowed = [verdict(document, chr(ord("C") + index), SLOWED)
                       for index in range(len(arguments.slower))]
@@ -171,9 +180,10 @@ def main():
                 seen[1] = max(seen[1], abs(difference))
             print(f"comparison {index + 1} ({elapsed:.0f} s, {len(programs)} programs): "
                   f"B fails the gate on "
-                  f"{gated or 'none'}; Test12 "
-                  + ", ".join(f"x{factor:g} {entry['verdict']} {entry['change']:.3f} "
-                              f"[{entry['change_low']:.3f}, {entry['change_high']:.3f}]"
+                  + (", ".join(f"{entry['test']} {entry['verdict']} {_change(entry)}"
+                               for entry in shown) or "none")
+                  + "; Test12 "
+                  + ", ".join(f"x{factor:g} {entry['verdict']} {_change(entry)}"
                               for factor, entry in zip(arguments.slower, slowed)), flush=True)
     finally:
         for loader in loaders:

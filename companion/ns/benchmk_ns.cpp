@@ -23,6 +23,7 @@
 #include "program_benchmarks.h"
 #include "reporters.h"
 #include "results_file.h"
+#include "rounds_option.h"
 #include "rule_text.h"
 #include "rulebook.h"
 #include "run_context.h"
@@ -59,7 +60,8 @@ void PrintVersion() {
 void PrintHelp() {
   using benchmk::companion::RuleNumber;
   namespace rules = benchmk::companion::rules;
-  std::cout << "usage: benchmk-ns [--help | -h | --version] [--benchmark_OPTION=VALUE ...]\n"
+  std::cout << "usage: benchmk-ns [--help | -h | --version] [--rounds=N]\n"
+               "                  [--benchmark_OPTION=VALUE ...]\n"
                "\n"
                "benchmk-ns runs benchmk's thirteen tests, with the same code, loop, iteration\n"
                "counts and work fields, and reports nanoseconds per iteration.\n"
@@ -67,6 +69,16 @@ void PrintHelp() {
                "Its own options:\n"
                "  -h, --help   this text\n"
                "  --version    the version, compiler and build type\n"
+               "  --rounds=N   every net made of exactly N rounds (1 to "
+            << benchmk::companion::kMostRounds
+            << ", at most\n"
+               "               "
+            << benchmk::companion::kMostRoundsInAll
+            << " with its repetitions), whatever the minimum\n"
+               "               time; fewer than "
+            << rules::kFewestRounds
+            << " are too few for an interval: the\n"
+               "               smallest and largest round widened, and unstable\n"
                "\n"
                "The library's options it checks before running (a bad value ends with 1):\n"
                "  --benchmark_filter=REGEX        the benchmarks to run ('-' first: all others),\n"
@@ -117,19 +129,29 @@ void PrintHelp() {
                "that could not be written. See benchmk-ns(1).\n";
 }
 
-// The one line that names every test whose net stayed unstable.
-void ReportUnstableTests() {
-  const std::vector<std::string>& unstable = benchmk::companion::UnstableTests();
+void ReportUnstable(const std::string& why, const std::vector<std::string>& unstable) {
   if (unstable.empty()) return;
-  std::cerr << "benchmk-ns: unstable (interval wider than " << benchmk::companion::ToleranceText()
-            << ", or the core shared): ";
+  std::cerr << "benchmk-ns: unstable (" << why << "): ";
   for (std::size_t i = 0; i < unstable.size(); ++i) {
     std::cerr << (i == 0 ? "" : ", ") << unstable[i];
   }
   std::cerr << "\n";
 }
 
-// What the nets are measured for, from the options in force (checked).
+// The one line, for each reason, that names every test whose net stayed
+// unstable for it.
+void ReportUnstableTests() {
+  const benchmk::companion::UnstableNets& unstable = benchmk::companion::UnstableTests();
+  ReportUnstable("too few rounds for an interval, fewer than " +
+                     std::to_string(benchmk::companion::rules::kFewestRounds),
+                 unstable.too_few_rounds);
+  ReportUnstable(
+      "interval wider than " + benchmk::companion::ToleranceText() + ", or the core shared",
+      unstable.unsteady);
+}
+
+// What the nets are measured for, from the library's options in force
+// (checked); the rounds of --rounds are set apart.
 benchmk::companion::NetPlan NetPlanOf(int argc, char** argv) {
   using benchmk::companion::FlagValue;
   const auto seconds = FlagValue(argc, argv, "benchmark_min_time");
@@ -137,7 +159,8 @@ benchmk::companion::NetPlan NetPlanOf(int argc, char** argv) {
   return {.seconds_per_net = seconds ? std::strtod(seconds->c_str(), nullptr)
                                      : benchmk::companion::rules::kDefaultSecondsPerNet,
           .repetitions = repetitions ? std::strtoul(repetitions->c_str(), nullptr, 10) : 1,
-          .filter = FlagValue(argc, argv, "benchmark_filter").value_or("")};
+          .filter = FlagValue(argc, argv, "benchmark_filter").value_or(""),
+          .rounds = std::nullopt};
 }
 
 }  // namespace
@@ -159,10 +182,16 @@ int main(int argc, char** argv) {
   if (const std::string reason = benchmk::companion::RefusedOptions(argc, argv); !reason.empty()) {
     return Refuse(reason);
   }
+  benchmk::companion::NetPlan plan = NetPlanOf(argc, argv);
+  const benchmk::companion::RoundsOption rounds =
+      benchmk::companion::RoundsOf(argc, argv, plan.repetitions);
+  if (!rounds.refusal.empty()) return Refuse(rounds.refusal);
+  plan.rounds = rounds.rounds;
 
-  // The library's arguments, with the out file's path replaced by the null
-  // device when benchmk-ns writes the file itself (results_file.h).
-  std::vector<char*> arguments(argv, argv + argc);
+  // The library's arguments (without benchmk-ns's own --rounds), with the out
+  // file's path replaced by the null device when benchmk-ns writes the file
+  // itself (results_file.h).
+  std::vector<char*> arguments = benchmk::companion::WithoutRounds(argc, argv);
   std::optional<benchmk::companion::ResultsFile> file;
   const auto out_path = benchmk::companion::FlagValue(argc, argv, "benchmark_out");
   std::string null_out = "--benchmark_out=" + std::string(benchmk::companion::NullDevice());
@@ -180,7 +209,7 @@ int main(int argc, char** argv) {
   int library_argc = static_cast<int>(arguments.size());
   arguments.push_back(nullptr);
 
-  benchmk::companion::RegisterProgramBenchmarks(NetPlanOf(argc, argv));
+  benchmk::companion::RegisterProgramBenchmarks(plan);
   benchmk::companion::AddRunContext();
   benchmk::companion::AddRulesToContext();
   benchmark::Initialize(&library_argc, arguments.data(), PrintHelp);

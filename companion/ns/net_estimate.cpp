@@ -109,6 +109,7 @@ NetFigure FigureOf(std::span<const RoundEstimate> rounds) {
   figure.net.samples = samples;
   // 3. Whether it is one to compare.
   figure.unstable = Unstable(figure.net, own_rounds);
+  figure.too_few_rounds = rounds.size() < rules::kFewestRounds;
   return figure;
 }
 

@@ -67,7 +67,10 @@ RoundEstimate RoundOf(std::span<const Sample> kept, std::span<const Sample> set_
 
 // A test's figure from its rounds: the median of its own rounds' nets and
 // their interval, widened on each side by the between-run term; from all
-// rounds when too few are its own (and then unstable).
+// rounds when too few are its own (and then unstable). Fewer rounds in all
+// than the fewest (--rounds asked for them) are too few for an interval from
+// their order: theirs is the smallest and largest of them, widened likewise,
+// and the figure is unstable for that.
 struct NetFigure {
   NetEstimate net;
   double operation_ns = 0.0;  // medians over the same rounds
@@ -75,6 +78,7 @@ struct NetFigure {
   std::size_t rounds = 0;      // the rounds the figure is made of
   std::size_t own_rounds = 0;  // of all rounds, those of its own
   bool unstable = false;
+  bool too_few_rounds = false;  // fewer rounds in all than the fewest
 };
 
 // At least one round.

@@ -70,7 +70,8 @@ Sample TakeSample(const NetTest& test) {
 }
 
 std::vector<std::vector<NetFigure>> TakeRounds(std::span<const NetTest> tests,
-                                               std::size_t repetitions, double seconds) {
+                                               std::size_t repetitions, double seconds,
+                                               std::optional<std::size_t> rounds_asked) {
   repetitions = std::max<std::size_t>(repetitions, 1);
   // rounds[test][repetition]: the round estimates of each.
   std::vector<std::vector<std::vector<RoundEstimate>>> rounds(
@@ -83,7 +84,10 @@ std::vector<std::vector<NetFigure>> TakeRounds(std::span<const NetTest> tests,
   const std::size_t fewest = repetitions * rules::kFewestRounds;
   for (std::size_t round = 0;; ++round) {
     const std::chrono::duration<double> spent = Clock::now() - start;
-    if (round >= fewest && spent.count() >= seconds) break;
+    if (rounds_asked ? round >= repetitions * *rounds_asked
+                     : round >= fewest && spent.count() >= seconds) {
+      break;
+    }
     std::shuffle(order.begin(), order.end(), shuffle);
     for (const std::size_t test : order) {
       rounds[test][round % repetitions].push_back(Visit(tests[test]));

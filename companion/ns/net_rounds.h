@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -30,11 +31,13 @@ struct NetTest {
 };
 
 // Rounds over `tests` until `seconds` have passed and every repetition has
-// the fewest rounds; round r belongs to repetition r mod `repetitions`, so
-// that every repetition's rounds are spread over the whole run. The figures,
-// figures[test][repetition], in the order of `tests`.
+// the fewest rounds, or, when `rounds` is given, exactly that many rounds for
+// every repetition whatever the time; round r belongs to repetition r mod
+// `repetitions`, so that every repetition's rounds are spread over the whole
+// run. The figures, figures[test][repetition], in the order of `tests`.
 std::vector<std::vector<NetFigure>> TakeRounds(std::span<const NetTest> tests,
-                                               std::size_t repetitions, double seconds);
+                                               std::size_t repetitions, double seconds,
+                                               std::optional<std::size_t> rounds);
 
 // One sample of `test`: both loops timed, and what other processes took of them.
 Sample TakeSample(const NetTest& test);

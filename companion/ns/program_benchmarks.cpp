@@ -22,7 +22,7 @@ using benchmk::driver::Operation;
 using benchmk::driver::TestCase;
 using Clock = std::chrono::steady_clock;
 
-std::vector<std::string> unstable_tests;
+UnstableNets unstable_tests;
 
 void RunIfPresent(Operation step) {
   if (step != nullptr) step();
@@ -105,7 +105,8 @@ NetFigure NextFigure(const TestCase& test, std::int32_t count) {
     nets.figures =
         TakeRounds(nets.selected, nets.plan.repetitions,
                    nets.plan.seconds_per_net * static_cast<double>(nets.selected.size()) *
-                       static_cast<double>(nets.plan.repetitions));
+                       static_cast<double>(nets.plan.repetitions),
+                   nets.plan.rounds);
     nets.reported.assign(nets.selected.size(), 0);
     nets.measured = true;
   }
@@ -113,7 +114,7 @@ NetFigure NextFigure(const TestCase& test, std::int32_t count) {
                                [&](const NetTest& net) { return net.test->number == test.number; });
   if (at == nets.selected.end()) {
     const NetTest alone{.test = &test, .count = count};
-    return TakeRounds({&alone, 1}, 1, nets.plan.seconds_per_net).front().front();
+    return TakeRounds({&alone, 1}, 1, nets.plan.seconds_per_net, nets.plan.rounds).front().front();
   }
   const auto index = static_cast<std::size_t>(at - nets.selected.begin());
   const std::vector<NetFigure>& repetitions = nets.figures[index];
@@ -137,9 +138,10 @@ void NetFigureOf(benchmark::State& state, const TestCase& test, std::int32_t cou
     state.SetIterationTime(figure.net.estimate * 1e-9 * static_cast<double>(count));
   }
   const std::string name = TestName(test.number);
-  if (figure.unstable &&
-      std::find(unstable_tests.begin(), unstable_tests.end(), name) == unstable_tests.end()) {
-    unstable_tests.push_back(name);
+  std::vector<std::string>& named =
+      figure.too_few_rounds ? unstable_tests.too_few_rounds : unstable_tests.unsteady;
+  if (figure.unstable && std::find(named.begin(), named.end(), name) == named.end()) {
+    named.push_back(name);
   }
   SetCounters(state, count, static_cast<double>(figure.net.samples), figure);
 }
@@ -200,6 +202,6 @@ std::optional<RepeatedNet> RepeatedNetOf(int number) {
   return std::nullopt;
 }
 
-const std::vector<std::string>& UnstableTests() { return unstable_tests; }
+const UnstableNets& UnstableTests() { return unstable_tests; }
 
 }  // namespace benchmk::companion

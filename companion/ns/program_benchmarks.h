@@ -26,12 +26,14 @@
 namespace benchmk::companion {
 
 // What the nets are measured for: the seconds per selected net in all
-// (--benchmark_min_time), the repetitions of each, and the filter that
-// selects them (--benchmark_filter, as the library reads it).
+// (--benchmark_min_time), the repetitions of each, the filter that selects
+// them (--benchmark_filter, as the library reads it), and the rounds of each
+// figure when --rounds gives them (then the seconds do not count).
 struct NetPlan {
   double seconds_per_net;
   std::size_t repetitions;
   std::string filter;
+  std::optional<std::size_t> rounds;
 };
 
 // Registers the benchmarks.
@@ -52,7 +54,12 @@ struct RepeatedNet {
 std::optional<RepeatedNet> RepeatedNetOf(int number);
 
 // The tests (TestNN) whose net figure was unstable in at least one
-// repetition, in the order they were reported.
-const std::vector<std::string>& UnstableTests();
+// repetition, in the order they were reported: those made of too few rounds
+// for an interval, and the others (too wide, or the core shared).
+struct UnstableNets {
+  std::vector<std::string> too_few_rounds;
+  std::vector<std::string> unsteady;
+};
+const UnstableNets& UnstableTests();
 
 }  // namespace benchmk::companion

@@ -74,10 +74,10 @@ class Compare(unittest.TestCase):
             round_number, letter = number // 3 + 1, "ABC"[ord(call["name"]) - ord("a")]
             written = os.path.join(out, f"round-{round_number:02d}-{letter}.json")
             self.assertEqual(call["cpus"], [cpu])
-            self.assertEqual(call["arguments"][:3], ["--benchmark_filter=/net",
-                                                     "--benchmark_format=json",
-                                                     f"--benchmark_out={written}"])
-            self.assertTrue(call["arguments"][3].startswith("--benchmark_min_time="))
+            # One round in a process of its own: the process is the unit.
+            self.assertEqual(call["arguments"], ["--rounds=1", "--benchmark_filter=/net",
+                                                 "--benchmark_format=json",
+                                                 f"--benchmark_out={written}"])
             self.assertTrue(os.path.isfile(written), written)
 
     def test_the_change_is_paired_round_by_round(self):
@@ -104,6 +104,15 @@ class Compare(unittest.TestCase):
         self.assertEqual(found["Test07"]["verdict"], "same")
         self.assertTrue(any(line.startswith("B: ") for line in result.stdout.splitlines()),
                         result.stdout)
+        # Each program's net is the median of its rounds' nets with the interval of the
+        # median (ranks 2 and 9 of ten), not flagged for the one round of each process.
+        nets = {(run["run"], test): net for run in document["runs"]
+                for test, net in run["nets"].items() if net}
+        test12 = sorted(moment * fixtures.NETS["Test12"][0] for moment in moments)
+        net = nets[("A", "Test12")]
+        self.assertAlmostEqual(net["estimate"], (test12[4] + test12[5]) / 2)
+        self.assertEqual((net["low"], net["high"], net["rounds"]), (test12[1], test12[8], 10))
+        self.assertFalse(any(entry["unstable"] for entry in nets.values()), nets)
 
     def test_the_gate_names_each_test_beyond_it(self):
         slower = dict(fixtures.NETS, Test04=spread(4.99), Test01=spread(3.0),
@@ -123,6 +132,7 @@ class Compare(unittest.TestCase):
         cases = [  # name, behaviour, status, words the one line holds
             ("fails", {"fail_round": 3}, 1, ["fails: round 3", "status 4", "says why"]),
             ("broken", {"broken_round": 1}, 1, ["broken: round 1", "no valid run"]),
+            ("older", {"older": True}, 1, ["older: does not know --rounds=1"]),
         ]
         for name, behaviour, status, words in cases:
             with self.subTest(name=name):

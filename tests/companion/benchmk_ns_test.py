@@ -111,15 +111,22 @@ def expected_names():
 
 class Case(unittest.TestCase):
     def assert_unstable_line(self, output, stderr):
-        """The one line on standard error names exactly the tests flagged unstable."""
-        flagged = sorted({b["name"][:6] for b in nets(output) if b["unstable"] == 1})
-        lines = [line for line in stderr.splitlines() if "unstable" in line]
-        if not flagged:
-            self.assertEqual(lines, [])
-            return
-        expected = (f"benchmk-ns: unstable (interval wider than {tolerance_text(output['context'])}"
-                    f", or the core shared): {', '.join(flagged)}")
-        self.assertEqual(lines, [expected])
+        """One line on standard error for each reason names exactly the tests flagged
+        unstable for it: too few rounds for an interval (--rounds below the fewest),
+        else too wide or the core shared."""
+        fewest = int(output["context"]["rule_fewest_rounds"])
+        flagged = [b for b in nets(output) if b["unstable"] == 1]
+        too_few = sorted({b["name"][:6] for b in flagged if b["rounds"] < fewest})
+        unsteady = sorted({b["name"][:6] for b in flagged if b["rounds"] >= fewest})
+        expected = []
+        if too_few:
+            expected.append(f"benchmk-ns: unstable (too few rounds for an interval, fewer than "
+                            f"{fewest}): {', '.join(too_few)}")
+        if unsteady:
+            expected.append(f"benchmk-ns: unstable (interval wider than "
+                            f"{tolerance_text(output['context'])}, or the core shared): "
+                            f"{', '.join(unsteady)}")
+        self.assertEqual([line for line in stderr.splitlines() if "unstable" in line], expected)
 
 
 class WholeRun(Case):
@@ -237,6 +244,37 @@ class Rounds(Case):
                 if disjoint or any(b["unstable"] for b in repetitions):
                     self.assertEqual(row["unstable"], 1)
         self.assert_unstable_line(output, stderr)
+
+
+class RoundsOption(Case):
+    """--rounds=N: every net of exactly N rounds, whatever the minimum time."""
+
+    def test_exactly_the_rounds_asked_for(self):
+        for asked, time, repetitions in (("1", QUICK, "1"), ("2", "--benchmark_min_time=0.5", "1"),
+                                         ("7", "--benchmark_min_time=0", "1"),
+                                         ("2", "--benchmark_min_time=0", "2")):
+            with self.subTest(rounds=asked, time=time, repetitions=repetitions):
+                output, stderr = run_json(f"--rounds={asked}", time,
+                                          f"--benchmark_repetitions={repetitions}",
+                                          "--benchmark_filter=Test(08|12)/net")
+                context = output["context"]
+                fewest = int(context["rule_fewest_rounds"])
+                measured = nets(output)
+                self.assertEqual(len(measured), 2 * int(repetitions))
+                for b in measured:
+                    self.assertEqual(b["rounds"], int(asked), b["name"])
+                    self.assertGreaterEqual(b["samples"], b["rounds"])
+                    # Too few for an interval of their own: unstable, and still an
+                    # interval that holds the estimate, widened by the between-run term.
+                    if int(asked) < fewest:
+                        self.assertEqual(b["unstable"], 1, b["name"])
+                    widening = max(float(context["rule_between_run_relative"]) * abs(b["net_ns"]),
+                                   float(context["rule_between_run_ns"]))
+                    self.assertLessEqual(b["net_low_ns"], b["net_ns"] - widening * (1 - 1e-9))
+                    self.assertGreaterEqual(b["net_high_ns"], b["net_ns"] + widening * (1 - 1e-9))
+                self.assert_unstable_line(output, stderr)
+                self.assertEqual(any("too few rounds" in line for line in stderr.splitlines()),
+                                 int(asked) < fewest)
 
 
 def bursts():
@@ -480,7 +518,7 @@ class OwnOptions(Case):
             self.assertEqual(shown.returncode, 0)
             self.assertTrue(shown.stdout.startswith("usage: benchmk-ns"), shown.stdout[:80])
             for named in ("--version", "-h, --help", *(f"Test{n:02d}" for n in COUNTS),
-                          tolerance_text(context),
+                          tolerance_text(context), "--rounds=N",
                           f"at least {context['rule_fewest_rounds']}"):
                 self.assertIn(named, shown.stdout, option)
             self.assertTrue(all(len(line) <= 80 for line in shown.stdout.splitlines()))
@@ -523,13 +561,26 @@ class RefusedOptions(unittest.TestCase):
         ("--benchmark_time_unit=n\ns", "--benchmark_time_unit"),
         ("--benchmark_format=\x1b[2Jjson", "--benchmark_format"),
         ("--benchmark_repetitions=" + "9" * 100_000, "--benchmark_repetitions"),
+        # benchmk-ns's own: from 1 to 1000 rounds, at most 100000 with the repetitions.
+        ("--rounds=0", "--rounds=0"),
+        ("--rounds=-1", "--rounds=-1"),
+        ("--rounds=", "--rounds="),
+        ("--rounds=two", "--rounds=two"),
+        ("--rounds=1.5", "--rounds=1.5"),
+        ("--rounds=1001", "--rounds=1001"),
+        ("--rounds=" + "9" * 100_000, "--rounds=999"),
+        ("--rounds", "--rounds: "),
+        (("--rounds=11", "--benchmark_repetitions=10000"), "--rounds=11"),
+        (("--rounds=3", "--rounds=0"), "--rounds=0"),
     ]
 
     def test_refused_in_one_short_line(self):
         for argument, option in self.REFUSED:
-            shown = argument if len(argument) < 60 else argument[:40] + "..."
+            arguments = argument if isinstance(argument, tuple) else (argument,)
+            shown = " ".join(arguments)
+            shown = shown if len(shown) < 60 else shown[:40] + "..."
             with self.subTest(shown):
-                result = run(argument, timeout=20)
+                result = run(*arguments, timeout=20)
                 self.assertEqual(result.returncode, 1)
                 self.assertEqual(result.stdout, "")
                 self.assertEqual(result.stderr.count("\n"), 1, result.stderr[:200])
@@ -537,6 +588,13 @@ class RefusedOptions(unittest.TestCase):
                                 result.stderr[:200])
                 self.assertLess(len(result.stderr), 200)
                 self.assertNotIn("\x1b", result.stderr)
+
+    def test_the_most_rounds_are_taken(self):
+        for arguments in (("--rounds=1000",), ("--rounds=10", "--benchmark_repetitions=10000")):
+            with self.subTest(arguments=arguments):
+                result = run(*arguments, "--benchmark_list_tests=true", timeout=20)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertIn("Test13/net/", result.stdout)
 
     def test_a_value_is_echoed_escaped(self):
         result = run("--benchmark_time_unit=n\ns", timeout=20)

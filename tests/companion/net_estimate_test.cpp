@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <fstream>
@@ -188,6 +189,51 @@ TEST(FigureOf, ExactlyTheFewestRoundsOfItsOwnAreNotFlagged) {
   EXPECT_TRUE(shared.unstable);
   EXPECT_EQ(shared.rounds, rules::kFewestRounds + 1);
   EXPECT_EQ(shared.own_rounds, rules::kFewestRounds - 1);
+}
+
+TEST(FigureOf, TooFewRoundsForAnIntervalGiveTheirHullWidenedAndUnstable) {
+  // Rounds of 3, 1, 2, ... ns (the first n of them), as --rounds asks for
+  // fewer than the fewest; and rounds enough in all, too few of them their own,
+  // which is another reason (the core shared).
+  const std::vector<double> nets{3.0, 1.0, 2.0, 5.0, 4.0, 2.5, 3.5};
+  const struct {
+    std::size_t rounds;
+    std::size_t shared;
+    bool too_few;
+    bool unstable;
+  } cases[] = {
+      {1, 0, true, true},
+      {2, 0, true, true},
+      {rules::kFewestRounds - 1, 0, true, true},
+      {rules::kFewestRounds, 0, false, true},  // 1..5 ns: wider than the tolerance
+      {rules::kFewestRounds + 1, 2, false, true},
+  };
+  for (const auto& c : cases) {
+    std::vector<RoundEstimate> rounds;
+    for (std::size_t i = 0; i < c.rounds; ++i) rounds.push_back(RoundAt(nets[i], i >= c.shared));
+    const NetFigure figure = FigureOf(rounds);
+    EXPECT_EQ(figure.too_few_rounds, c.too_few) << c.rounds << " rounds, " << c.shared;
+    EXPECT_EQ(figure.unstable, c.unstable) << c.rounds << " rounds, " << c.shared;
+    EXPECT_EQ(figure.rounds, c.rounds);
+    if (!c.too_few) continue;
+    // The smallest and largest of the rounds, each widened by the between-run term.
+    const auto [low, high] =
+        std::minmax_element(nets.begin(), nets.begin() + static_cast<std::ptrdiff_t>(c.rounds));
+    const double widening = BetweenRunTerm(figure.net.estimate);
+    EXPECT_DOUBLE_EQ(figure.net.low, *low - widening) << c.rounds;
+    EXPECT_DOUBLE_EQ(figure.net.high, *high + widening) << c.rounds;
+  }
+  // One round of a steady 2 ns, as a comparison's process takes it: its own
+  // net, the between-run term on each side, and unstable for too few rounds
+  // alone (its interval is well inside the tolerance).
+  const std::vector<RoundEstimate> one{RoundAt(2.0)};
+  const NetFigure figure = FigureOf(one);
+  EXPECT_EQ(figure.net.estimate, 2.0);
+  EXPECT_DOUBLE_EQ(figure.net.low, 2.0 - BetweenRunTerm(2.0));
+  EXPECT_DOUBLE_EQ(figure.net.high, 2.0 + BetweenRunTerm(2.0));
+  EXPECT_LT(figure.net.high - figure.net.low, Tolerance(2.0));
+  EXPECT_TRUE(figure.unstable);
+  EXPECT_TRUE(figure.too_few_rounds);
 }
 
 TEST(Repetitions, DisagreeingRepetitionsAreHeldNotMerged) {

@@ -3,15 +3,20 @@
 Each program is run once per round, all on one core, the order alternating
 from round to round (A B, then B A, ...), each time as
 
-    PROGRAM --benchmark_filter=/net --benchmark_format=json
-            --benchmark_out=DIR/round-NN-X.json --benchmark_min_time=S
+    PROGRAM --rounds=1 --benchmark_filter=/net --benchmark_format=json
+            --benchmark_out=DIR/round-NN-X.json
 
-so that two builds measured seconds apart share the machine's moment. Per
-test, the change of each round against A (B_r / A_r, or B_r - A_r where A's
-net is too close to zero for a ratio) gives the median change and its
-order-statistics interval over the rounds, and a verdict (compare.py); the
-outputs are benchmk-chart's: the summary line and table on standard output,
-the chart, the page and the exports (report.py).
+one round of benchmk-ns in a process of its own: some of a net is fixed for a
+whole process (where its code and data land), so the process is the unit of
+the variation, and many short processes see more of it than a few long ones.
+Two builds measured seconds apart share the machine's moment. Per test, the
+change of each round against A (B_r / A_r, or B_r - A_r where A's net is too
+close to zero for a ratio) gives the median change and its order-statistics
+interval over the rounds, and a verdict (compare.py); the outputs are
+benchmk-chart's: the summary line and table on standard output, the chart,
+the page and the exports (report.py). A process's net of one round is flagged
+unstable by benchmk-ns (too few rounds for an interval of its own); here it is
+one round's figure, and the interval is the one over the rounds.
 
 A program is one executable path: a benchmk-ns, or anything that behaves like
 one, such as a script that sets its environment and execs one. Every round's
@@ -32,18 +37,17 @@ import tempfile
 
 from .compare import beyond, paired_comparisons
 from .cores import busy_now
-from .median_interval import interval_rank
+from .median_interval import interval_rank, median_interval
 from .outputs import Refusal, check_outputs, printable
 from .report import render_outputs
 from .rules import differing_rules
-from .runs import NotARun, Run, TESTS, combine, letter, read_run, shown
+from .runs import Net, NotARun, Run, TESTS, combine, letter, read_run, shown
 
 PROGRAM = "benchmk-compare"
 GATE_FAILED = 3
-# Seconds each round gives benchmk-ns for all its nets together, and the rounds:
-# two programs compared in at most a minute.
-MIN_TIME = 0.05
-ROUNDS = 9
+# The rounds: a process of one round of the thirteen nets takes about 0.6 s
+# on the development machine, so two programs are compared in about 50 s.
+ROUNDS = 40
 # A round that takes this long is a program that hangs.
 LONGEST_ROUND = 600
 
@@ -82,7 +86,8 @@ def _parser():
                         help=f"the core every run is pinned to (default {allowed[-1]}, the "
                              "last this process may use)")
     parser.add_argument("--rounds", type=_count, default=ROUNDS, metavar="N",
-                        help=f"rounds of each program (default {ROUNDS})")
+                        help=f"rounds of each program, each one process of the program "
+                             f"with --rounds=1 (default {ROUNDS})")
     parser.add_argument("--fail-above", type=_positive, metavar="RATIO",
                         help="end with status 3 when a test of a later program is slower than "
                              "the first beyond RATIO (1.03: 3 %% slower), or unknown")
@@ -125,8 +130,8 @@ def round_file(folder, round_index, index, rounds):
 
 
 def command_of(program, out):
-    return [program, "--benchmark_filter=/net", "--benchmark_format=json",
-            f"--benchmark_out={out}", f"--benchmark_min_time={MIN_TIME:g}"]
+    return [program, "--rounds=1", "--benchmark_filter=/net", "--benchmark_format=json",
+            f"--benchmark_out={out}"]
 
 
 def _folder(options, say):
@@ -171,6 +176,10 @@ def run_once(program, out, cpu, round_index):
         raise _refusal(program, round_index, error.strerror or str(error)) from None
     if result.returncode != 0:
         lines = result.stderr.decode("utf-8", "replace").strip().splitlines()
+        if any("--rounds" in line for line in lines):
+            raise Refusal(f"{printable(program)}: does not know --rounds=1 (an older "
+                          "benchmk-ns?): each round is one process of one round; give a "
+                          "benchmk-ns that takes --rounds")
         said = f": {shown(lines[-1], 120)}" if lines else ""
         raise _refusal(program, round_index, f"ended with status {result.returncode}{said}")
     try:
@@ -191,9 +200,24 @@ def _checked_rounds(rules, rounds):
                       "or more", 2)
 
 
+def _net_over_rounds(test, figures, rules):
+    """A program's net of a test over its rounds. Each process's net is one round's
+    figure: the median of their estimates with its interval at the rules' confidence.
+    A process of fewer rounds than the rules' fewest is unstable by those rules alone
+    (too few rounds for an interval of its own), so its flag and its interval say
+    nothing here; processes of more rounds are read as a run's repetitions are."""
+    if all(net.rounds < rules.fewest_rounds for net in figures):
+        spread = median_interval([net.estimate for net in figures], rules.confidence)
+        if spread is not None:
+            samples = sum(net.samples or 0 for net in figures) or None
+            return Net(*spread, samples, False, len(figures))
+    return combine(test, [{"net_ns": net.estimate, "net_low_ns": net.low,
+                           "net_high_ns": net.high, "unstable": int(net.unstable)}
+                          for net in figures], rules)
+
+
 def _program_run(program, rounds_of_program, rules):
-    """One Run for a program from its rounds: each test's net over the rounds, as a run
-    of repetitions is read (each round one repetition)."""
+    """One Run for a program from its rounds: each test's net over the rounds."""
     nets, titles = {}, {}
     for run in rounds_of_program:
         for test, title in run.titles.items():
@@ -201,9 +225,7 @@ def _program_run(program, rounds_of_program, rules):
     for test in TESTS:
         figures = [run.nets[test] for run in rounds_of_program if test in run.nets]
         if figures:
-            nets[test] = combine(test, [{"net_ns": net.estimate, "net_low_ns": net.low,
-                                         "net_high_ns": net.high, "unstable": int(net.unstable)}
-                                        for net in figures], rules)
+            nets[test] = _net_over_rounds(test, figures, rules)
     first = rounds_of_program[0]
     return Run(program, nets, titles, first.context, first.rules)
 
