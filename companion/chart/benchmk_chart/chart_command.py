@@ -18,28 +18,18 @@ at all, and all of them or none.
 """
 import argparse
 import importlib.util
-import math
 import sys
 
 from .compare import beyond, comparisons
+from .options import add_output_options, positive_number
 from .outputs import Refusal, check_outputs, printable
 from .report import render_outputs
 from .rules import differing_rules
-from .runs import Absent, NotARun, read_run, shown
+from .runs import Absent, NotARun, read_run
 
 PROGRAM = "benchmk-chart"
 LEFT_OUT = 4
 GATE_FAILED = 3
-
-
-def _positive(text):
-    try:
-        value = float(text)
-    except ValueError:
-        value = math.nan
-    if not (value > 0 and math.isfinite(value)):
-        raise argparse.ArgumentTypeError(f"not a positive number: {shown(text)}")
-    return value
 
 
 def _parser():
@@ -53,17 +43,8 @@ def _parser():
     parser.add_argument("runs", nargs="+", metavar="RUN.json",
                         help="JSON output of benchmk-ns (--benchmark_out=RUN.json); the first "
                              "is the one the others are compared with")
-    parser.add_argument("-o", "--output", metavar="CHART.svg",
-                        help="the chart to write: .svg, .png or .pdf (default: "
-                             "benchmk-chart.svg, none when --html or an export is given)")
-    parser.add_argument("--html", metavar="PAGE.html",
-                        help="also write one self-contained HTML page: contexts, table, chart")
-    parser.add_argument("--export-json", metavar="FILE",
-                        help="also write the comparison as JSON: nets, changes, intervals, "
-                             "verdicts")
-    parser.add_argument("--export-csv", metavar="FILE",
-                        help="also write the comparison as CSV, one line per run and test")
-    parser.add_argument("--fail-above", type=_positive, metavar="RATIO",
+    add_output_options(parser, "benchmk-chart.svg")
+    parser.add_argument("--fail-above", type=positive_number, metavar="RATIO",
                         help="end with status 3 when a test of a later run is slower than the "
                              "first with its net above RATIO times the first's (1.10: 10 %% "
                              "slower), or unknown")

@@ -29,7 +29,6 @@ test fails --fail-above.
 import argparse
 import datetime
 import importlib.util
-import math
 import os
 import subprocess
 import sys
@@ -38,6 +37,7 @@ import tempfile
 from .compare import beyond, paired_comparisons
 from .cores import busy_now
 from .median_interval import interval_rank, median_interval
+from .options import add_output_options, positive_number
 from .outputs import Refusal, check_outputs, printable
 from .report import render_outputs
 from .rules import differing_rules
@@ -50,16 +50,6 @@ GATE_FAILED = 3
 ROUNDS = 40
 # A round that takes this long is a program that hangs.
 LONGEST_ROUND = 600
-
-
-def _positive(text):
-    try:
-        value = float(text)
-    except ValueError:
-        value = math.nan
-    if not (value > 0 and math.isfinite(value)):
-        raise argparse.ArgumentTypeError(f"not a positive number: {shown(text)}")
-    return value
 
 
 def _count(text):
@@ -88,22 +78,13 @@ def _parser():
     parser.add_argument("--rounds", type=_count, default=ROUNDS, metavar="N",
                         help=f"rounds of each program, each one process of the program "
                              f"with --rounds=1 (default {ROUNDS})")
-    parser.add_argument("--fail-above", type=_positive, metavar="RATIO",
+    parser.add_argument("--fail-above", type=positive_number, metavar="RATIO",
                         help="end with status 3 when a test of a later program is slower than "
                              "the first beyond RATIO (1.03: 3 %% slower), or unknown")
     parser.add_argument("--out", metavar="DIR",
                         help="the folder that keeps every round's JSON (default: a new "
                              "folder benchmk-compare-DATE here)")
-    parser.add_argument("-o", "--output", metavar="CHART.svg",
-                        help="the chart to write: .svg, .png or .pdf (default: "
-                             "benchmk-compare.svg in the --out folder, none when --html or "
-                             "an export is given)")
-    parser.add_argument("--html", metavar="PAGE.html",
-                        help="also write one self-contained HTML page: contexts, table, chart")
-    parser.add_argument("--export-json", metavar="FILE",
-                        help="also write the comparison as JSON")
-    parser.add_argument("--export-csv", metavar="FILE",
-                        help="also write the comparison as CSV")
+    add_output_options(parser, "benchmk-compare.svg in the --out folder")
     return parser
 
 
