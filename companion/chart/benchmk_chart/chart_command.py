@@ -21,7 +21,7 @@ import importlib.util
 import sys
 
 from .compare import beyond, comparisons
-from .options import add_output_options, positive_number
+from .options import add_output_options, command_status, positive_number
 from .outputs import Refusal, check_outputs, printable
 from .report import render_outputs
 from .rules import differing_rules
@@ -122,18 +122,5 @@ def run(options, say):
     return LEFT_OUT if left_out else 0
 
 
-def _say(line):
-    # print() with a closed standard error would write to standard output.
-    if sys.stderr is not None:
-        print(f"{PROGRAM}: {line}", file=sys.stderr)
-
-
 def main(arguments):
-    try:
-        return run(options_of(arguments), _say)
-    except Refusal as reason:
-        _say(reason)
-        return reason.status
-    except MemoryError:
-        _say("not enough memory")
-        return 1
+    return command_status(PROGRAM, lambda say: run(options_of(arguments), say))

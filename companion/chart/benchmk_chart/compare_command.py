@@ -37,7 +37,7 @@ import tempfile
 from .compare import beyond, paired_comparisons
 from .cores import busy_now
 from .median_interval import interval_rank, median_interval
-from .options import add_output_options, positive_number
+from .options import add_output_options, command_status, positive_number
 from .outputs import Refusal, check_outputs, printable
 from .report import render_outputs
 from .rules import differing_rules
@@ -275,22 +275,5 @@ def run(options, say):
     return 0
 
 
-def _say(line):
-    if sys.stderr is not None:
-        print(f"{PROGRAM}: {line}", file=sys.stderr, flush=True)
-
-
 def main(arguments):
-    options = options_of(arguments)
-    try:
-        return run(options, _say)
-    except Refusal as reason:
-        _say(reason)
-        return reason.status
-    except MemoryError:
-        _say("not enough memory")
-        return 1
-    except ImportError:
-        _say(f"{sys.executable} has no matplotlib: run {PROGRAM} with /usr/bin/python3 and "
-             "Debian's python3-matplotlib")
-        return 1
+    return command_status(PROGRAM, lambda say: run(options_of(arguments), say))

@@ -1,7 +1,9 @@
 """The options benchmk-chart and benchmk-compare share: what they write, and the gate's ratio."""
 import argparse
 import math
+import sys
 
+from .outputs import Refusal
 from .runs import shown
 
 
@@ -29,3 +31,30 @@ def add_output_options(parser, default_chart):
                              "verdicts")
     parser.add_argument("--export-csv", metavar="FILE",
                         help="also write the comparison as CSV, one line per run and test")
+
+
+def saying(program):
+    """The one-line writer of a command's standard error, `program: line`; nothing when
+    standard error is closed (print() would write to standard output)."""
+    def say(line):
+        if sys.stderr is not None:
+            print(f"{program}: {line}", file=sys.stderr, flush=True)
+    return say
+
+
+def command_status(program, work):
+    """The exit status of `work(say)`: its own, or 1 or a Refusal's status with one line on
+    standard error for what ends a run early."""
+    say = saying(program)
+    try:
+        return work(say)
+    except Refusal as reason:
+        say(reason)
+        return reason.status
+    except MemoryError:
+        say("not enough memory")
+        return 1
+    except ImportError:
+        say(f"{sys.executable} has no matplotlib: run {program} with /usr/bin/python3 and "
+            "Debian's python3-matplotlib")
+        return 1
