@@ -2,9 +2,10 @@
 // (the benchmarks: program_benchmarks.h; their rules: rulebook.h).
 //
 // Exit status: 0 the benchmarks ran and their results were written; 1 an
-// option was refused (by the checks of library_options.h or by the library)
-// or the filter matched no benchmark; 2 a result could not be written, to
-// standard output or to the --benchmark_out file.
+// option was refused (by the checks of library_options.h or by the library),
+// the filter matched no benchmark, or a self-check failed; 2 a result could
+// not be written, to standard output or to the --benchmark_out file;
+// 128 + N the process of a round ended by signal N (round_process.h).
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -105,14 +106,13 @@ void PrintHelp() {
                "\n"
                "Its tests (up to three benchmarks each: TestNN/operation, TestNN/reference\n"
                "and TestNN/net, the net figure of benchmk's result line; the nets are taken\n"
-               "in rounds over the whole run, every selected test once a round in a new\n"
-               "order, a round's estimate the median of "
-            << rules::kBurstSamples
-            << " samples; the figure is the median of\n"
-               "the rounds, at least "
-            << rules::kFewestRounds << ", its " << RuleNumber(rules::kConfidence * 100.0)
-            << " % interval (net_low_ns, net_high_ns) from their\n"
-               "order widened by "
+               "in rounds over the whole run, each round in a process of its own, every\n"
+               "selected test once a round in a new order, a round's estimate the median\n"
+               "of "
+            << rules::kBurstSamples << " samples; the figure is the median of the rounds, at least "
+            << rules::kFewestRounds << ", its\n"
+            << RuleNumber(rules::kConfidence * 100.0)
+            << " % interval (net_low_ns, net_high_ns) from their order widened by\n"
             << benchmk::companion::BetweenRunText() << " for what one run cannot see):\n";
   for (const TestCase& test : benchmk::driver::TestCases()) {
     std::cout << "  " << benchmk::companion::TestName(test.number) << "  " << test.title << "\n";
@@ -125,8 +125,9 @@ void PrintHelp() {
                "standard error.\n"
                "\"Library was built as DEBUG\" concerns Google Benchmark's own code, not the\n"
                "timed loops, which are benchmk's.\n"
-               "\nExit status: 0 done; 1 a refused option, or no benchmark matched; 2 a result\n"
-               "that could not be written. See benchmk-ns(1).\n";
+               "\nExit status: 0 done; 1 a refused option, no benchmark matched, or a\n"
+               "self-check failed; 2 a result that could not be written; 128+N a round's\n"
+               "process ended by signal N. See benchmk-ns(1).\n";
 }
 
 void ReportUnstable(const std::string& why, const std::vector<std::string>& unstable) {

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "driver/repetition.h"
+#include "round_process.h"
 #include "rulebook.h"
 
 namespace benchmk::companion {
@@ -89,8 +90,16 @@ std::vector<std::vector<NetFigure>> TakeRounds(std::span<const NetTest> tests,
       break;
     }
     std::shuffle(order.begin(), order.end(), shuffle);
-    for (const std::size_t test : order) {
-      rounds[test][round % repetitions].push_back(Visit(tests[test]));
+    const std::vector<RoundEstimate> visits = InProcessOfItsOwn(
+        [&] {
+          std::vector<RoundEstimate> estimates;
+          estimates.reserve(order.size());
+          for (const std::size_t test : order) estimates.push_back(Visit(tests[test]));
+          return estimates;
+        },
+        order.size());
+    for (std::size_t visit = 0; visit < order.size(); ++visit) {
+      rounds[order[visit]][round % repetitions].push_back(visits[visit]);
     }
   }
   std::vector<std::vector<NetFigure>> figures(tests.size());

@@ -6,7 +6,9 @@
 // first one's interval about every second time. So every selected test is
 // sampled once per round, in an order shuffled anew each round, and its
 // figure is made of its rounds (net_estimate.h): each round sees another
-// moment, and the tests share the moments evenly.
+// moment, and the tests share the moments evenly. Each round is taken in a
+// process of its own (round_process.h), since some of a net is fixed for the
+// whole life of a process.
 //
 // A round's visit of a test: the warm-up samples, uncounted, then the burst,
 // each sample the program's own sequence for the test (preparation,

@@ -42,15 +42,15 @@ inline constexpr double kSharedSeconds = 50e-6;
 inline constexpr double kSharedNsPerPass = 0.03;
 
 // What rounds within one run cannot see: each run's interval is widened on
-// both sides by max(relative x |net|, ns). The machine's load drifts over
-// minutes and some of a net is fixed for a process (where its code and data
-// land), so no round of one run shows it. Measured with
-// bench/interval_coverage.py (sets of thirty runs, every other core busy):
-// the rounds alone held the median of the thirty in 57 to 67 % of the runs
-// for tests 07, 08, 11, 12 and 13; 2 % left test 12 at 83 % in one set,
-// 2.5 % test 13 at 83 % in another, 3 % held every test in 87 % or more of
-// both and 93 % or more of a third. Of the nets below 1 ns, test 08 needed
-// the nanoseconds (67 % without them, 97 % with them in the third).
+// both sides by max(relative x |net|, ns), for the machine's load, which
+// drifts over minutes. Measured with bench/interval_coverage.py (thirty runs,
+// other cores busy, each round a process of its own, kept runs read again
+// with --widen): the rounds alone held the median of the thirty in 50 to
+// 67 % of the runs for tests 07, 11 and 12 and 83 % for test 13; 2 % held
+// every test in 87 % or more, 3 % in 90 % or more. In two earlier sets,
+// whose rounds shared one process, 2 % left test 12 at 83 % and 2.5 % test 13
+// at 83 %. Of the nets below 1 ns, test 08 needed the nanoseconds there (67 %
+// without them, 97 % with them).
 inline constexpr double kBetweenRunRelative = 0.03;
 inline constexpr double kBetweenRunNs = 0.01;
 
