@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include "reporters.h"
 
@@ -25,12 +26,20 @@ void RemoveAsideAndEnd(int signal_number) {
   std::raise(signal_number);
 }
 
+// A run that ends through exit() before its file is in place (the process of
+// a round ended otherwise than with its figures) takes the file aside with it.
+void RemoveAsideAtExit() {
+  if (pending_aside[0] != '\0') ::unlink(pending_aside.data());
+}
+
 void WatchAside(const std::string& aside) {
   if (aside.size() >= pending_aside.size()) return;
   aside.copy(pending_aside.data(), aside.size());
   pending_aside[aside.size()] = '\0';
   std::signal(SIGINT, RemoveAsideAndEnd);
   std::signal(SIGTERM, RemoveAsideAndEnd);
+  static const bool at_exit = std::atexit(RemoveAsideAtExit) == 0;
+  (void)at_exit;
 }
 
 void ForgetAside() {

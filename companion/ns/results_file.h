@@ -12,8 +12,9 @@
 // the same folder (the umask's mode, as any new file), renamed over the path
 // once all of it is written: a run that is interrupted, or fails to write,
 // leaves the earlier file as it was, and never a file cut short. SIGINT and
-// SIGTERM remove the file aside before the process ends by them; after
-// SIGKILL it stays, under a name of its own (".NAME.PID.tmp"). Any other
+// SIGTERM remove the file aside before the process ends by them, and so does
+// an exit() before it is in place; after SIGKILL it stays, under a name of
+// its own (".NAME.PID.tmp"). Any other
 // path (a FIFO, a device) is opened once, at the start, and written in place.
 #pragma once
 

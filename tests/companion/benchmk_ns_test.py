@@ -438,6 +438,44 @@ class ResultsFile(unittest.TestCase):
                 else:
                     self.assertEqual(left, ["run.json"])
 
+    def round_process_of(self, process):
+        """The child that takes the current round: rounds follow one another,
+        so one is nearly always there."""
+        children = f"/proc/{process.pid}/task/{process.pid}/children"
+        if not os.path.exists(children):
+            self.skipTest("the system does not list a process's children in /proc")
+        for _ in range(400):
+            with open(children) as listed:
+                pids = listed.read().split()
+            if pids:
+                return int(pids[0])
+            if process.poll() is not None:
+                self.fail(f"the run ended with {process.returncode} before a round's process")
+            time.sleep(0.01)
+        self.fail("no round's process appeared")
+
+    def test_a_rounds_process_that_dies_ends_the_run_and_leaves_the_earlier_file(self):
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "run.json")
+            with open(path, "w") as earlier:
+                earlier.write('{"earlier": true}\n')
+            process = subprocess.Popen(
+                [PROGRAM, "--benchmark_filter=/net", "--benchmark_min_time=10",
+                 f"--benchmark_out={path}", "--benchmark_format=json"],
+                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            try:
+                self.wait_for_aside(directory, process)
+                os.kill(self.round_process_of(process), signal.SIGKILL)
+                _, error = process.communicate(timeout=60)
+            finally:
+                process.kill()
+                process.wait()
+            self.assertEqual(process.returncode, 128 + signal.SIGKILL)
+            self.assertEqual(error, "benchmk-ns: the process of a round ended by signal 9\n")
+            with open(path) as file:
+                self.assertEqual(json.load(file), {"earlier": True})
+            self.assertEqual(os.listdir(directory), ["run.json"])
+
     def test_a_new_file_has_the_umasks_mode(self):
         """Opened once, under the umask: even one that forbids writing it again."""
         for mask, mode in ((0o022, 0o644), (0o077, 0o600), (0o277, 0o400)):
