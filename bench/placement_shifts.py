@@ -6,11 +6,13 @@ before the program's code and before its data, as another link order would
 put there), then runs every build's benchmk-ns on the nets
 (--benchmark_filter=/net), pinned to one core, the builds taking turns
 (A B C A B C ...) for ROUNDS rounds, so that a change in the machine's load
-falls on all of them alike. A test's net at a shift is the lower quartile
-of its net_ns over the rounds: on a shared machine some processes run
-slower throughout (a busy neighbour on the same core), and a median over a
-mix of such runs moves with the mix, while the least disturbed quarter of
-the runs does not. With --square-root it also times SquareRoot/64 and
+falls on all of them alike. Each run takes 14 rounds of one process each
+(--rounds=1 --benchmark_repetitions=14), and a test's net at a shift is the
+mean of all its processes' nets, the highest and lowest tenth left out:
+some tests settle per process into one of two speeds, in a mix that moves
+with the machine's moment, and the mean follows the mix smoothly where a
+median or quartile jumps from one speed to the other; the tenths left out
+are the processes a busy neighbour slowed. With --square-root it also times SquareRoot/64 and
 the hand-written root beside it (Reference/SquareRoot/64) in each build's
 benchmk_bench (each the least of 9 short repetitions, then the lower
 quartile over the rounds), and prints their ratio per shift.
@@ -38,6 +40,8 @@ import sys
 SOURCE = pathlib.Path(__file__).resolve().parent.parent
 RELATIVE = 0.03
 ABSOLUTE_NS = 0.05
+# Each run of benchmk-ns takes this many rounds, each a process of its own.
+PROCESSES_PER_RUN = 14
 
 
 def build(root, shift, cmake_arguments, jobs):
@@ -55,11 +59,17 @@ def pinned(command, cpu):
 
 
 def run_nets(folder, cpu):
-    command = pinned([str(folder / "benchmk-ns"), "--benchmark_filter=/net",
+    """Each test's nets of one run, one per process: every repetition of one
+    round is a round's process of its own."""
+    command = pinned([str(folder / "benchmk-ns"), "--benchmark_filter=/net", "--rounds=1",
+                      f"--benchmark_repetitions={PROCESSES_PER_RUN}",
                       "--benchmark_format=json"], cpu)
     output = subprocess.run(command, check=True, capture_output=True, text=True).stdout
-    return {entry["name"].split("/")[0]: entry["net_ns"]
-            for entry in json.loads(output)["benchmarks"] if "net_ns" in entry}
+    nets = {}
+    for entry in json.loads(output)["benchmarks"]:
+        if entry.get("run_type", "iteration") == "iteration" and "net_ns" in entry:
+            nets.setdefault(entry["name"].split("/")[0], []).append(entry["net_ns"])
+    return nets
 
 
 def run_square_root(folder, cpu):
@@ -75,6 +85,17 @@ def run_square_root(folder, cpu):
             name = entry["run_name"]
             least[name] = min(least.get(name, entry["real_time"]), entry["real_time"])
     return least
+
+
+def trimmed_mean(values):
+    """The mean of the values less the highest and lowest tenth: a test that
+    settles per process into one of two speeds is a mix of the two, and the
+    mean follows the mix smoothly where a quantile jumps between them; the
+    trimmed tenths are the processes a busy neighbour slowed."""
+    ordered = sorted(values)
+    cut = len(ordered) // 10
+    kept = ordered[cut:len(ordered) - cut]
+    return statistics.fmean(kept)
 
 
 def lower_quartile(values):
@@ -106,17 +127,20 @@ def main():
     samples = {shift: {} for shift in shifts}
     for _ in range(arguments.rounds):
         for shift in shifts:
-            measured = run_nets(folders[shift], arguments.cpu)
+            for name, nets in run_nets(folders[shift], arguments.cpu).items():
+                samples[shift].setdefault(name, []).extend(nets)
             if arguments.square_root:
-                measured.update(run_square_root(folders[shift], arguments.cpu))
-            for name, value in measured.items():
-                samples[shift].setdefault(name, []).append(value)
-    figures = {shift: {name: lower_quartile(values) for name, values in named.items()}
+                for name, value in run_square_root(folders[shift], arguments.cpu).items():
+                    samples[shift].setdefault(name, []).append(value)
+    figures = {shift: {name: (trimmed_mean(values) if name.startswith("Test")
+                              else lower_quartile(values))
+                       for name, values in named.items()}
                for shift, named in samples.items()}
 
     names = list(figures[shifts[0]])
-    print(f"Lower quartiles of {arguments.rounds} rounds, ns per iteration, "
-          f"by bytes of shift (code and data):\n")
+    print(f"Nets: trimmed means of {arguments.rounds} rounds of {PROCESSES_PER_RUN} processes"
+          f"{'; square roots: lower quartiles of the rounds' if arguments.square_root else ''}"
+          f", ns per iteration, by bytes of shift (code and data):\n")
     print("| test | " + " | ".join(f"{s}" for s in shifts) + " | spread | agree |")
     print("|---|" + "---:|" * len(shifts) + "---:|---|")
     failed = False
