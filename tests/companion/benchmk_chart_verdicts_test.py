@@ -6,7 +6,8 @@ itself is never slower or faster; a copy made 30 % slower is slower on every
 test compared as a ratio, one made 30 % faster faster; no ratio is ever
 negative; a change beyond the threshold is one only where the interval
 leaves no doubt; --fail-above ends with 3 and names exactly the tests that
-are slower beyond it or unknown, and every test is in the gate's sight.
+are slower beyond it, or unknown with no figure or with an estimate slower
+beyond the threshold and beyond it, and every test is in the gate's sight.
 """
 import json
 import os
@@ -140,11 +141,21 @@ class FailAbove(unittest.TestCase):
                 result, compared = self.gate(base, others, ratio)
                 nets = {(run["run"], test): net for run in compared["runs"]
                         for test, net in run["nets"].items()}
-                expected = [f"{entry['test']} {entry['run']}" for entry in
-                            compared["comparisons"] if entry["verdict"] == "unknown"
-                            or entry["verdict"] == "slower"
+                def beyond_threshold(entry):
+                    limit = entry["threshold"] + (1 if entry["mode"] == "ratio" else 0)
+                    return entry["change"] > limit
+
+                def fails(entry):
+                    if entry["verdict"] == "unknown" and entry["change"] is None:
+                        return True
+                    if entry["verdict"] == "unknown" and not beyond_threshold(entry):
+                        return False
+                    return (entry["verdict"] in ("slower", "unknown")
                             and nets[(entry["run"], entry["test"])]["estimate"]
-                            > float(ratio) * nets[("A", entry["test"])]["estimate"]]
+                            > float(ratio) * nets[("A", entry["test"])]["estimate"])
+
+                expected = [f"{entry['test']} {entry['run']}"
+                            for entry in compared["comparisons"] if fails(entry)]
                 lines = result.stderr.splitlines()
                 self.assertEqual(result.returncode, 3 if expected else 0, result.stderr)
                 self.assertEqual([" ".join(line.split()[1:3]) for line in lines], expected)

@@ -169,13 +169,25 @@ class Gate(unittest.TestCase):
             ((0.0, -0.03, 0.04), (3.0, 2.9, 3.1), 1.10, True),
             ((0.30, 0.29, 0.31), (0.36, 0.355, 0.365), 1.25, False),
             ((0.30, 0.29, 0.31), (0.40, 0.395, 0.405), 1.25, True),
-            # faster never fails; unknown always does
+            # faster never fails
             ((10.0, 9.99, 10.01), (5.0, 4.9, 5.1), 1.0001, False),
-            ((0.30, 0.29, 0.31), (0.30, 0.10, 0.50), 100.0, True),
         ]
-        for first, other, ratio, fails in cases:
+        unknown = [  # fails only where its estimate is slower beyond the threshold
+            # (0.05 ns; 3 % for a ratio) and beyond RATIO
+            ((0.30, 0.29, 0.31), (0.30, 0.10, 0.50), 1.0001, False),
+            ((0.30, 0.29, 0.31), (0.34, 0.05, 0.65), 1.01, False),
+            ((0.30, 0.29, 0.31), (0.50, 0.05, 0.95), 1.10, True),
+            ((0.30, 0.29, 0.31), (0.50, 0.05, 0.95), 2.0, False),
+            ((10.0, 9.99, 10.01), (11.0, 8.0, 14.0), 1.05, True),
+            ((10.0, 9.99, 10.01), (11.0, 8.0, 14.0), 1.2, False),
+            ((10.0, 9.99, 10.01), (10.2, 7.0, 13.0), 1.01, False),
+            ((10.0, 9.99, 10.01), (9.0, 6.0, 12.0), 1.0001, False),
+        ]
+        for first, other, ratio, fails in cases + unknown:
             with self.subTest(first=first, other=other, ratio=ratio):
                 found = compare("Test04", net(*first), net(*other), rules())
+                self.assertEqual(found.verdict == UNKNOWN,
+                                 (first, other, ratio, fails) in unknown, vars(found))
                 self.assertEqual(fails_gate(found, ratio), fails, vars(found))
 
     def test_the_lines_name_each_test_that_fails(self):
@@ -183,12 +195,15 @@ class Gate(unittest.TestCase):
         by_test = {"Test01": compare("Test01", net(0.0, -0.03, 0.04), net(3.0, 2.9, 3.1), rule),
                    "Test04": compare("Test04", net(0.25, 0.24, 0.26), net(4.99, 4.9, 5.1), rule),
                    "Test07": compare("Test07", net(2.3, 2.29, 2.31), net(2.3, 2.29, 2.31), rule),
+                   "Test08": compare("Test08", net(0.30, 0.29, 0.31), net(0.50, 0.05, 0.95), rule),
+                   "Test09": compare("Test09", net(0.20, 0.0, 0.4), net(0.21, -0.1, 0.5), rule),
                    "Test12": compare("Test12", None, net(9.0, 8.9, 9.1), rule)}
         lines = beyond([by_test], {"Test04": "MOVE 1000"}, 1.10)
         self.assertEqual([line.split()[:2] for line in lines],
-                         [["Test01", "B"], ["Test04", "B"], ["Test12", "B"]])
+                         [["Test01", "B"], ["Test04", "B"], ["Test08", "B"], ["Test12", "B"]])
         self.assertIn("Test04 B (MOVE 1000) is slower", lines[1])
-        self.assertIn("unknown", lines[2])
+        self.assertIn("by 0.20 ns [-0.25, 0.65], unknown: slower beyond 1.1 times A", lines[2])
+        self.assertIn("unknown, which no gate passes", lines[3])
 
 
 class Paired(unittest.TestCase):

@@ -31,9 +31,14 @@ A ratio likewise on its logarithm, so that slower by a factor and faster by
 that factor are told apart alike: slower lo > 1 and c > 1 + t; faster
 hi < 1 and c < 1 / (1 + t); unknown lo < 1 / (1 + t) and hi > 1 + t.
 
-The gate (--fail-above RATIO) fails a test that is unknown, or slower with
-its change beyond RATIO: a ratio above RATIO, or a difference above
-(RATIO - 1) x A, strictly; the estimate decides, not the interval's end.
+The gate (--fail-above RATIO) fails a test that has no figure to compare,
+and a test whose change is beyond RATIO (a ratio above RATIO, or a
+difference above (RATIO - 1) x A, strictly) when it is slower, or unknown
+with its estimate on the slower side beyond t: then what the estimate shows
+cannot be ruled out. The estimate decides, not the interval's end. An
+unknown test whose estimate lies within t passes: its interval is wide
+because the test is noisy, and nothing points to a slowdown; the table,
+the page and the summary line still call it unknown.
 """
 import math
 
@@ -192,12 +197,22 @@ def paired_comparisons(programs, rounds, rules):
     return compared
 
 
+def _slower_beyond_threshold(comparison):
+    if comparison.mode == RATIO:
+        return comparison.estimate > 1 + comparison.threshold
+    return comparison.estimate > comparison.threshold
+
+
 def fails_gate(comparison, ratio):
-    """Whether --fail-above ratio fails this test: unknown, or slower with the change's
-    estimate beyond ratio (strictly)."""
+    """Whether --fail-above ratio fails this test: no figure; or slower, or unknown
+    with its estimate slower beyond the threshold, with the change's estimate beyond
+    ratio (strictly)."""
     if comparison.verdict == UNKNOWN:
-        return True
-    if comparison.verdict != SLOWER:
+        if comparison.estimate is None:
+            return True
+        if not _slower_beyond_threshold(comparison):
+            return False
+    elif comparison.verdict != SLOWER:
         return False
     if comparison.mode == RATIO:
         return comparison.estimate > ratio
@@ -222,8 +237,12 @@ def beyond(compared, titles, ratio):
                 continue
             title = f" ({titles[test]})" if test in titles else ""
             named = f"{test} {letter(index)}{title}"
-            if comparison.verdict == UNKNOWN:
+            if comparison.estimate is None:
                 lines.append(f"{named} against A is unknown, which no gate passes")
+            elif comparison.verdict == UNKNOWN:
+                lines.append(f"{named} is {_change_words(comparison)}, unknown: slower "
+                             f"beyond {ratio:g} times A by its estimate, which the interval "
+                             "cannot rule out")
             else:
                 lines.append(f"{named} is {_change_words(comparison)}: slower beyond "
                              f"{ratio:g} times A")
