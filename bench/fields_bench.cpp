@@ -40,6 +40,7 @@ using benchmk::fields::MakeUInt128;
 using benchmk::fields::MoveBinary;
 using benchmk::fields::MoveOptions;
 using benchmk::fields::MoveRounded;
+using benchmk::fields::MultiplyLimbs;
 using benchmk::fields::PackedDecimal;
 using benchmk::fields::ReverseBytes;
 using benchmk::fields::Rounding;
@@ -390,6 +391,149 @@ void StoreLittle128(Byte* bytes, UInt128 value) {
   StoreLittle128(destination, x);
 }
 
+// ---- candidates (scratch) ----
+constexpr std::uint64_t kRootScale = 10'000'000'000'000'000'000u;
+
+// The least v with v * 10^19 >= 2^142: ceil(2^142 / 10^19), from 2^142 =
+// (2^14 * 2^64) * 2^64 divided limb by limb.
+constexpr UInt128 kNormalFloor = [] {
+  std::uint64_t remainder = 0;
+  const std::uint64_t high =
+      benchmk::fields::DivideLimbPortably(std::uint64_t{1} << 14, 0, kRootScale, remainder);
+  const std::uint64_t low = benchmk::fields::DivideLimbPortably(remainder, 0, kRootScale, remainder);
+  return MakeUInt128(high, low) + (remainder != 0 ? 1 : 0);
+}();
+
+// N = v * 4^t * 10^19 in [2^142, 2^144), as the limbs above and below bit 64.
+struct Normalised {
+  UInt128 top;         // N >> 64, below 2^80
+  std::uint64_t low;   // N mod 2^64
+  unsigned back;       // t
+};
+inline Normalised Normalise(UInt128 v) {
+  const unsigned length = HighLimb(v) != 0
+                              ? 128 - static_cast<unsigned>(std::countl_zero(HighLimb(v)))
+                              : 64 - static_cast<unsigned>(std::countl_zero(LowLimb(v)));
+  unsigned back = (80 - length) / 2;
+  UInt128 normal = v << (2 * back);
+  if (normal < kNormalFloor) {
+    normal <<= 2;
+    ++back;
+  }
+  const UInt128 low_product = MultiplyLimbs(LowLimb(normal), kRootScale);
+  const UInt128 top = MultiplyLimbs(HighLimb(normal), kRootScale) + HighLimb(low_product);
+  return {top, LowLimb(low_product), back};
+}
+
+constexpr std::uint64_t kMask18 = (std::uint64_t{1} << 18) - 1;
+constexpr std::uint64_t kMask36 = (std::uint64_t{1} << 36) - 1;
+
+// Z-a: table start + one Newton step with a division for the 36-bit top.
+constexpr std::uint64_t IsqrtConst(std::uint64_t n) {
+  std::uint64_t root = 0;
+  for (std::uint64_t bit = std::uint64_t{1} << 31; bit != 0; bit >>= 1) {
+    const std::uint64_t trial = root | bit;
+    if (trial * trial <= n) root = trial;
+  }
+  return root;
+}
+constexpr std::array<std::uint32_t, 768> kRootStart = [] {
+  std::array<std::uint32_t, 768> start{};
+  for (std::size_t i = 0; i < start.size(); ++i) {
+    start[i] = static_cast<std::uint32_t>(IsqrtConst(((i + 256) << 26) + (std::uint64_t{1} << 25)));
+  }
+  return start;
+}();
+
+struct RootAndRemainder {
+  std::uint64_t root;
+  std::uint64_t remainder;
+};
+inline RootAndRemainder TopRootByDivision(std::uint64_t m) {
+  const std::uint64_t x0 = kRootStart[(m >> 26) - 256];
+  std::uint64_t x = (x0 + m / x0) >> 1;
+  if (x * x > m) --x;
+  return {x, m - x * x};
+}
+
+// Z-b: the 36-bit top's root from a line on one of 768 pieces.
+// root(M) ~ base + slope * (M - start) / 2^32 
+struct RootLines {
+  std::array<std::uint32_t, 768> base{};
+  std::array<std::uint32_t, 768> slope{};
+};
+constexpr RootLines kRootLines = [] {
+  RootLines lines;
+  for (std::size_t i = 0; i < 768; ++i) {
+    // sqrt at the piece's ends, in units of 2^-8, for the line through them
+    const std::uint64_t a = IsqrtConst((i + 256) << 42);  // sqrt(start) * 2^8
+    const std::uint64_t b = IsqrtConst((i + 257) << 42);
+    lines.base[i] = static_cast<std::uint32_t>(a);
+    lines.slope[i] = static_cast<std::uint32_t>(b - a);  // per 2^26 of M, units 2^-8
+  }
+  return lines;
+}();
+inline RootAndRemainder TopRootByLine(std::uint64_t m) {
+  const std::size_t i = (m >> 26) - 256;
+  const std::uint64_t offset = m & ((std::uint64_t{1} << 26) - 1);
+  std::uint64_t x = (kRootLines.base[i] + ((kRootLines.slope[i] * offset) >> 26)) >> 8;
+  // the chord lies below the curve: x is the root or one or two below
+  if ((x + 1) * (x + 1) <= m) ++x;
+  return {x, m - x * x};
+}
+
+template <RootAndRemainder (*TopRoot)(std::uint64_t)>
+[[gnu::noinline]] void KaratsubaRoot(const Byte* source, Byte* destination) {
+  const Normalised n = Normalise(LoadLittle128(source));
+  const std::uint64_t middle = LowLimb(n.top);
+  // Level 0
+  const RootAndRemainder top = TopRoot(LowLimb(n.top >> 44));
+  // Level 1: b = 2^18
+  const std::uint64_t dividend1 = (top.remainder << 18) | ((middle >> 26) & kMask18);
+  const std::uint64_t divisor1 = 2 * top.root;
+  const std::uint64_t q1 = dividend1 / divisor1;
+  const std::uint64_t u1 = dividend1 % divisor1;
+  std::uint64_t s1 = (top.root << 18) + q1;
+  auto r1 = static_cast<std::int64_t>((u1 << 18) | ((middle >> 8) & kMask18)) -
+            static_cast<std::int64_t>(q1 * q1);
+  if (r1 < 0) {
+    r1 += static_cast<std::int64_t>(2 * s1 - 1);
+    --s1;
+  }
+  // Level 2: b = 2^36
+  const auto r1u = static_cast<std::uint64_t>(r1);
+  const std::uint64_t a1 = ((middle << 28) | (n.low >> 36)) & kMask36;
+  std::uint64_t u2;
+  const std::uint64_t q2 = DivideLimb(r1u >> 28, (r1u << 36) | a1, 2 * s1, u2);
+  UInt128 s = (UInt128{s1} << 36) + q2;
+  if (((UInt128{u2} << 36) | (n.low & kMask36)) < MultiplyLimbs(q2, q2)) {
+    s -= 1;
+  }
+  StoreLittle128(destination, s >> n.back);
+}
+
+// Bit pairs, most significant first, on R itself.
+[[gnu::noinline]] void DigitByDigitRoot(const Byte* source, Byte* destination) {
+  const UInt128 v = LoadLittle128(source);
+  const UInt128 low_product = MultiplyLimbs(LowLimb(v), kRootScale);
+  const UInt128 top = MultiplyLimbs(HighLimb(v), kRootScale) + HighLimb(low_product);  // R >> 64
+  const std::uint64_t low = LowLimb(low_product);
+  // pairs: bit 142..0 -> 72 pairs from pair 71 (bits 143,142)
+  UInt128 root = 0, remainder = 0;
+  for (int pair = 71; pair >= 0; --pair) {
+    const unsigned bit = 2 * static_cast<unsigned>(pair);
+    const std::uint64_t two = bit >= 64 ? LowLimb(top >> (bit - 64)) & 3 : (low >> bit) & 3;
+    remainder = (remainder << 2) | two;
+    const UInt128 trial = (root << 2) | 1;
+    root <<= 1;
+    if (remainder >= trial) {
+      remainder -= trial;
+      root |= 1;
+    }
+  }
+  StoreLittle128(destination, root);
+}
+
 }  // namespace reference
 
 // The loop of every reference benchmark, as in the services' benchmarks:
@@ -529,6 +673,27 @@ const bool kRegistered = [] {
     BinaryField<16> root{};
     TimeReference(
         state, [&] { reference::SquareRootWidenedHalfword(operand.bytes, root.bytes); }, root,
+        operand);
+  });
+  RegisterBenchmark("Reference/IntegerSquareRoot/64/division", [](State& state) {
+    auto operand = Field<16>(0xb1c8c1227a000000, 0x22);
+    BinaryField<16> root{};
+    TimeReference(
+        state, [&] { reference::KaratsubaRoot<reference::TopRootByDivision>(operand.bytes, root.bytes); }, root,
+        operand);
+  });
+  RegisterBenchmark("Reference/IntegerSquareRoot/64/line", [](State& state) {
+    auto operand = Field<16>(0xb1c8c1227a000000, 0x22);
+    BinaryField<16> root{};
+    TimeReference(
+        state, [&] { reference::KaratsubaRoot<reference::TopRootByLine>(operand.bytes, root.bytes); }, root,
+        operand);
+  });
+  RegisterBenchmark("Reference/IntegerSquareRoot/64/bits", [](State& state) {
+    auto operand = Field<16>(0xb1c8c1227a000000, 0x22);
+    BinaryField<16> root{};
+    TimeReference(
+        state, [&] { reference::DigitByDigitRoot(operand.bytes, root.bytes); }, root,
         operand);
   });
   return true;
