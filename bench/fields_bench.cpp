@@ -6,8 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <bit>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -20,6 +18,7 @@
 #include "fields/packed_access.h"
 #include "fields/representations.h"
 #include "fields/wide_integer.h"
+#include "reference_roots.h"
 
 namespace {
 
@@ -40,9 +39,7 @@ using benchmk::fields::MakeUInt128;
 using benchmk::fields::MoveBinary;
 using benchmk::fields::MoveOptions;
 using benchmk::fields::MoveRounded;
-using benchmk::fields::MultiplyLimbs;
 using benchmk::fields::PackedDecimal;
-using benchmk::fields::ReverseBytes;
 using benchmk::fields::Rounding;
 using benchmk::fields::RoundOptions;
 using benchmk::fields::Signedness;
@@ -263,22 +260,8 @@ void RootOf64(benchmark::State& state) {
 // service's cost can be read as a ratio to it on any machine.
 namespace reference {
 
-// A 16-byte field as one number, least significant byte first, moved as one
-// 16-byte copy, as hand-written code for a little-endian machine would.
-UInt128 LoadLittle128(const Byte* bytes) {
-  UInt128 value;
-  std::memcpy(&value, bytes, sizeof value);
-  if constexpr (std::endian::native == std::endian::big) {
-    value = MakeUInt128(ReverseBytes(LowLimb(value)), ReverseBytes(HighLimb(value)));
-  }
-  return value;
-}
-void StoreLittle128(Byte* bytes, UInt128 value) {
-  if constexpr (std::endian::native == std::endian::big) {
-    value = MakeUInt128(ReverseBytes(LowLimb(value)), ReverseBytes(HighLimb(value)));
-  }
-  std::memcpy(bytes, &value, sizeof value);
-}
+using benchmk::reference::LoadLittle128;
+using benchmk::reference::StoreLittle128;
 
 [[gnu::noinline]] void AddPacked3to5(const Byte* source, Byte* destination) {
   std::uint64_t a = std::uint64_t{destination[0]} << 32 | std::uint64_t{destination[1]} << 24 |
@@ -354,184 +337,6 @@ void StoreLittle128(Byte* bytes, UInt128 value) {
   q += r >= 5'000'000'000'000'000'000u ? 1 : 0;
   const auto result = static_cast<std::uint16_t>(negative ? 0 - q : q);
   StoreLittleEndian(destination, result);
-}
-
-// The exact integer root of R = v * 10^19 for the operands test 12 passes, a
-// halfword widened by 19 places (0 < v < 2^79, so R < 2^143 and its root is
-// below 2^72), as hand-written code would take it with the floating-point
-// unit: a double-precision root, one correction from the exact remainder
-// R - x0^2 (below 2^93 in magnitude, so exact modulo 2^128), and one settling
-// step. Conversions between 128-bit integers and doubles go through limbs,
-// so that nothing calls the run-time library.
-[[gnu::noinline]] void SquareRootWidenedHalfword(const Byte* source, Byte* destination) {
-  constexpr std::uint64_t kScale = 10'000'000'000'000'000'000u;
-  const UInt128 v = LoadLittle128(source);
-  const UInt128 radicand = v * kScale;  // R modulo 2^128
-  const double scaled =
-      (static_cast<double>(HighLimb(v)) * 0x1p64 + static_cast<double>(LowLimb(v))) * 1e19;
-  const double root = std::sqrt(scaled);
-  const double half_reciprocal = 0.5 / root;
-  // The double's root holds 53 bits of a number below 2^72: its lowest 16
-  // bits are zero, so it converts exactly through a limb.
-  const UInt128 x0 = UInt128{static_cast<std::uint64_t>(root * 0x1p-16)} << 16;
-  const auto remainder = static_cast<Int128>(radicand - x0 * x0);
-  const double correction =
-      (static_cast<double>(static_cast<std::int64_t>(HighLimb(static_cast<UInt128>(remainder)))) *
-           0x1p64 +
-       static_cast<double>(LowLimb(static_cast<UInt128>(remainder)))) *
-      half_reciprocal;
-  UInt128 x = x0 + static_cast<UInt128>(static_cast<Int128>(static_cast<std::int64_t>(correction)));
-  // x is now the root or one off: settle from the exact remainder.
-  const auto left = static_cast<Int128>(radicand - x * x);
-  if (left < 0) {
-    x -= 1;
-  } else if (left > static_cast<Int128>(2 * x)) {
-    x += 1;
-  }
-  StoreLittle128(destination, x);
-}
-
-// ---- candidates (scratch) ----
-constexpr std::uint64_t kRootScale = 10'000'000'000'000'000'000u;
-
-// The least v with v * 10^19 >= 2^142: ceil(2^142 / 10^19), from 2^142 =
-// (2^14 * 2^64) * 2^64 divided limb by limb.
-constexpr UInt128 kNormalFloor = [] {
-  std::uint64_t remainder = 0;
-  const std::uint64_t high =
-      benchmk::fields::DivideLimbPortably(std::uint64_t{1} << 14, 0, kRootScale, remainder);
-  const std::uint64_t low = benchmk::fields::DivideLimbPortably(remainder, 0, kRootScale, remainder);
-  return MakeUInt128(high, low) + (remainder != 0 ? 1 : 0);
-}();
-
-// N = v * 4^t * 10^19 in [2^142, 2^144), as the limbs above and below bit 64.
-struct Normalised {
-  UInt128 top;         // N >> 64, below 2^80
-  std::uint64_t low;   // N mod 2^64
-  unsigned back;       // t
-};
-inline Normalised Normalise(UInt128 v) {
-  const unsigned length = HighLimb(v) != 0
-                              ? 128 - static_cast<unsigned>(std::countl_zero(HighLimb(v)))
-                              : 64 - static_cast<unsigned>(std::countl_zero(LowLimb(v)));
-  unsigned back = (80 - length) / 2;
-  UInt128 normal = v << (2 * back);
-  if (normal < kNormalFloor) {
-    normal <<= 2;
-    ++back;
-  }
-  const UInt128 low_product = MultiplyLimbs(LowLimb(normal), kRootScale);
-  const UInt128 top = MultiplyLimbs(HighLimb(normal), kRootScale) + HighLimb(low_product);
-  return {top, LowLimb(low_product), back};
-}
-
-constexpr std::uint64_t kMask18 = (std::uint64_t{1} << 18) - 1;
-constexpr std::uint64_t kMask36 = (std::uint64_t{1} << 36) - 1;
-
-// Z-a: table start + one Newton step with a division for the 36-bit top.
-constexpr std::uint64_t IsqrtConst(std::uint64_t n) {
-  std::uint64_t root = 0;
-  for (std::uint64_t bit = std::uint64_t{1} << 31; bit != 0; bit >>= 1) {
-    const std::uint64_t trial = root | bit;
-    if (trial * trial <= n) root = trial;
-  }
-  return root;
-}
-constexpr std::array<std::uint32_t, 768> kRootStart = [] {
-  std::array<std::uint32_t, 768> start{};
-  for (std::size_t i = 0; i < start.size(); ++i) {
-    start[i] = static_cast<std::uint32_t>(IsqrtConst(((i + 256) << 26) + (std::uint64_t{1} << 25)));
-  }
-  return start;
-}();
-
-struct RootAndRemainder {
-  std::uint64_t root;
-  std::uint64_t remainder;
-};
-inline RootAndRemainder TopRootByDivision(std::uint64_t m) {
-  const std::uint64_t x0 = kRootStart[(m >> 26) - 256];
-  std::uint64_t x = (x0 + m / x0) >> 1;
-  if (x * x > m) --x;
-  return {x, m - x * x};
-}
-
-// Z-b: the 36-bit top's root from a line on one of 768 pieces.
-// root(M) ~ base + slope * (M - start) / 2^32 
-struct RootLines {
-  std::array<std::uint32_t, 768> base{};
-  std::array<std::uint32_t, 768> slope{};
-};
-constexpr RootLines kRootLines = [] {
-  RootLines lines;
-  for (std::size_t i = 0; i < 768; ++i) {
-    // sqrt at the piece's ends, in units of 2^-8, for the line through them
-    const std::uint64_t a = IsqrtConst((i + 256) << 42);  // sqrt(start) * 2^8
-    const std::uint64_t b = IsqrtConst((i + 257) << 42);
-    lines.base[i] = static_cast<std::uint32_t>(a);
-    lines.slope[i] = static_cast<std::uint32_t>(b - a);  // per 2^26 of M, units 2^-8
-  }
-  return lines;
-}();
-inline RootAndRemainder TopRootByLine(std::uint64_t m) {
-  const std::size_t i = (m >> 26) - 256;
-  const std::uint64_t offset = m & ((std::uint64_t{1} << 26) - 1);
-  std::uint64_t x = (kRootLines.base[i] + ((kRootLines.slope[i] * offset) >> 26)) >> 8;
-  // the chord lies below the curve: x is the root or one or two below
-  if ((x + 1) * (x + 1) <= m) ++x;
-  return {x, m - x * x};
-}
-
-template <RootAndRemainder (*TopRoot)(std::uint64_t)>
-[[gnu::noinline]] void KaratsubaRoot(const Byte* source, Byte* destination) {
-  const Normalised n = Normalise(LoadLittle128(source));
-  const std::uint64_t middle = LowLimb(n.top);
-  // Level 0
-  const RootAndRemainder top = TopRoot(LowLimb(n.top >> 44));
-  // Level 1: b = 2^18
-  const std::uint64_t dividend1 = (top.remainder << 18) | ((middle >> 26) & kMask18);
-  const std::uint64_t divisor1 = 2 * top.root;
-  const std::uint64_t q1 = dividend1 / divisor1;
-  const std::uint64_t u1 = dividend1 % divisor1;
-  std::uint64_t s1 = (top.root << 18) + q1;
-  auto r1 = static_cast<std::int64_t>((u1 << 18) | ((middle >> 8) & kMask18)) -
-            static_cast<std::int64_t>(q1 * q1);
-  if (r1 < 0) {
-    r1 += static_cast<std::int64_t>(2 * s1 - 1);
-    --s1;
-  }
-  // Level 2: b = 2^36
-  const auto r1u = static_cast<std::uint64_t>(r1);
-  const std::uint64_t a1 = ((middle << 28) | (n.low >> 36)) & kMask36;
-  std::uint64_t u2;
-  const std::uint64_t q2 = DivideLimb(r1u >> 28, (r1u << 36) | a1, 2 * s1, u2);
-  UInt128 s = (UInt128{s1} << 36) + q2;
-  if (((UInt128{u2} << 36) | (n.low & kMask36)) < MultiplyLimbs(q2, q2)) {
-    s -= 1;
-  }
-  StoreLittle128(destination, s >> n.back);
-}
-
-// Bit pairs, most significant first, on R itself.
-[[gnu::noinline]] void DigitByDigitRoot(const Byte* source, Byte* destination) {
-  const UInt128 v = LoadLittle128(source);
-  const UInt128 low_product = MultiplyLimbs(LowLimb(v), kRootScale);
-  const UInt128 top = MultiplyLimbs(HighLimb(v), kRootScale) + HighLimb(low_product);  // R >> 64
-  const std::uint64_t low = LowLimb(low_product);
-  // pairs: bit 142..0 -> 72 pairs from pair 71 (bits 143,142)
-  UInt128 root = 0, remainder = 0;
-  for (int pair = 71; pair >= 0; --pair) {
-    const unsigned bit = 2 * static_cast<unsigned>(pair);
-    const std::uint64_t two = bit >= 64 ? LowLimb(top >> (bit - 64)) & 3 : (low >> bit) & 3;
-    remainder = (remainder << 2) | two;
-    const UInt128 trial = (root << 2) | 1;
-    root <<= 1;
-    if (remainder >= trial) {
-      remainder -= trial;
-      root |= 1;
-    }
-  }
-  StoreLittle128(destination, root);
 }
 
 }  // namespace reference
@@ -667,34 +472,22 @@ const bool kRegistered = [] {
         state, [&] { reference::MoveRounded16to2drop19(source.bytes, destination.bytes); },
         destination, source);
   });
-  // Beside the service's SquareRoot/64: the same operand.
+  // Beside the service's SquareRoot/64, the same operand: the exact root in
+  // integer arithmetic, and with the floating-point unit's root.
+  RegisterBenchmark("Reference/IntegerSquareRoot/64", [](State& state) {
+    auto operand = Field<16>(0xb1c8c1227a000000, 0x22);
+    BinaryField<16> root{};
+    TimeReference(
+        state,
+        [&] { benchmk::reference::IntegerSquareRootWidenedHalfword(operand.bytes, root.bytes); },
+        root, operand);
+  });
   RegisterBenchmark("Reference/SquareRoot/64", [](State& state) {
     auto operand = Field<16>(0xb1c8c1227a000000, 0x22);
     BinaryField<16> root{};
     TimeReference(
-        state, [&] { reference::SquareRootWidenedHalfword(operand.bytes, root.bytes); }, root,
-        operand);
-  });
-  RegisterBenchmark("Reference/IntegerSquareRoot/64/division", [](State& state) {
-    auto operand = Field<16>(0xb1c8c1227a000000, 0x22);
-    BinaryField<16> root{};
-    TimeReference(
-        state, [&] { reference::KaratsubaRoot<reference::TopRootByDivision>(operand.bytes, root.bytes); }, root,
-        operand);
-  });
-  RegisterBenchmark("Reference/IntegerSquareRoot/64/line", [](State& state) {
-    auto operand = Field<16>(0xb1c8c1227a000000, 0x22);
-    BinaryField<16> root{};
-    TimeReference(
-        state, [&] { reference::KaratsubaRoot<reference::TopRootByLine>(operand.bytes, root.bytes); }, root,
-        operand);
-  });
-  RegisterBenchmark("Reference/IntegerSquareRoot/64/bits", [](State& state) {
-    auto operand = Field<16>(0xb1c8c1227a000000, 0x22);
-    BinaryField<16> root{};
-    TimeReference(
-        state, [&] { reference::DigitByDigitRoot(operand.bytes, root.bytes); }, root,
-        operand);
+        state, [&] { benchmk::reference::SquareRootWidenedHalfword(operand.bytes, root.bytes); },
+        root, operand);
   });
   return true;
 }();
