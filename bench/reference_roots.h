@@ -35,13 +35,15 @@ inline UInt128 LoadLittle128(const Byte* bytes) {
   UInt128 value;
   std::memcpy(&value, bytes, sizeof value);
   if constexpr (std::endian::native == std::endian::big) {
-    value = MakeUInt128(fields::ReverseBytes(LowLimb(value)), fields::ReverseBytes(HighLimb(value)));
+    value =
+        MakeUInt128(fields::ReverseBytes(LowLimb(value)), fields::ReverseBytes(HighLimb(value)));
   }
   return value;
 }
 inline void StoreLittle128(Byte* bytes, UInt128 value) {
   if constexpr (std::endian::native == std::endian::big) {
-    value = MakeUInt128(fields::ReverseBytes(LowLimb(value)), fields::ReverseBytes(HighLimb(value)));
+    value =
+        MakeUInt128(fields::ReverseBytes(LowLimb(value)), fields::ReverseBytes(HighLimb(value)));
   }
   std::memcpy(bytes, &value, sizeof value);
 }

@@ -6,11 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "fields/decimal_arithmetic.h"
 #include "fields/field_shapes.h"
-#include "fields/wide_integer.h"
 #include "fields/field_values.h"
+#include "fields/wide_integer.h"
 
 namespace benchmk::reference {
 namespace {
@@ -119,8 +120,8 @@ TEST(ReferenceRoots, AgreeWithTheService) {
     const std::uint64_t x_low = NextRandom(seed) >> (i % 64);
     const std::uint64_t x_high = (i % 5 == 0) ? NextRandom(seed) >> 57 : 0;
     const UInt128 low_square = MultiplyLimbs(x_low, x_low);
-    const UInt128 square_high = MultiplyLimbs(x_low, 2 * x_high) + HighLimb(low_square) +
-                                (UInt128{x_high * x_high} << 64);
+    const UInt128 square_high =
+        MultiplyLimbs(x_low, 2 * x_high) + HighLimb(low_square) + MakeUInt128(x_high * x_high, 0);
     const fields::Division<UInt128, std::uint64_t> high =
         fields::Divide(square_high, kWideningScale);
     std::uint64_t remainder = 0;
