@@ -140,6 +140,11 @@ inline constexpr std::uint64_t kDigit36 = (std::uint64_t{1} << 36) - 1;
 // [2^34, 2^36)) from a chord. Then x = floor(sqrt(N)) / 2^t, which is
 // floor(sqrt(R)). Two divisions, a limb by a limb and the hardware's 128 by
 // 64 bits (DivideLimb).
+// Each correction is marked unlikely, as it is: over operands of every length
+// the step up of step 2 is taken by 2 % of them and those of steps 3 and 4 by
+// a quarter. g++ 12 branches on them anyway; without the mark clang 14 makes
+// them conditional moves, on the root's longest path (with clang 14 without
+// link-time optimisation, 11.5 ns where it takes 9.7 ns with it).
 // Beside it, the same steps with M's root from a tabled start and one Newton
 // step (a third division) took 9.4-9.9 ns where this takes 8.5-9.2 ns, and the
 // root digit by digit, two bits of R a step, 150-160 ns (benchmk_bench,
@@ -172,7 +177,7 @@ inline constexpr std::uint64_t kDigit36 = (std::uint64_t{1} << 36) - 1;
   const std::size_t piece = (m >> 26) - 256;
   std::uint64_t s0 =
       (kChordTable.start[piece] + ((kChordTable.rise[piece] * (m & ((1u << 26) - 1))) >> 26)) >> 8;
-  if ((s0 + 1) * (s0 + 1) <= m) {
+  if ((s0 + 1) * (s0 + 1) <= m) [[unlikely]] {
     ++s0;
   }
   const std::uint64_t r0 = m - s0 * s0;
@@ -184,7 +189,7 @@ inline constexpr std::uint64_t kDigit36 = (std::uint64_t{1} << 36) - 1;
   std::uint64_t s1 = (s0 << 18) + q1;
   auto r1 = static_cast<std::int64_t>((u1 << 18) | ((middle >> 8) & kDigit18)) -
             static_cast<std::int64_t>(q1 * q1);
-  if (r1 < 0) {
+  if (r1 < 0) [[unlikely]] {
     r1 += static_cast<std::int64_t>(2 * s1 - 1);
     s1 -= 1;
   }
@@ -197,7 +202,7 @@ inline constexpr std::uint64_t kDigit36 = (std::uint64_t{1} << 36) - 1;
   std::uint64_t u2 = 0;
   const std::uint64_t q2 = fields::DivideLimb(remainder >> 28, (remainder << 36) | a1, 2 * s1, u2);
   UInt128 root = (UInt128{s1} << 36) + q2;
-  if (((UInt128{u2} << 36) | (bottom & kDigit36)) < MultiplyLimbs(q2, q2)) {
+  if (((UInt128{u2} << 36) | (bottom & kDigit36)) < MultiplyLimbs(q2, q2)) [[unlikely]] {
     root -= 1;
   }
 
