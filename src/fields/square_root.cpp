@@ -135,11 +135,7 @@ static_assert([] {
 }());
 
 // The root of R = v * 10^19 for 0 < v < 2^127.
-// A function of its own, a leaf without the stack check's frame: inlined
-// into SquareRoot, g++ 12 built the computation around that frame, and the
-// call (SquareRoot/64 in benchmk_bench) took 11.8 ns where it takes 8.7 ns
-// now, the inner call included; clang's code is as quick either way (9.0 ns).
-[[gnu::noinline]] UInt128 RootOfWidened(UInt128 v) {
+[[gnu::always_inline]] inline UInt128 RootOfWidened(UInt128 v) {
   // 1. Normalise: v * 4^k in [2^126, 2^128), so that R' = R * 4^k lies in
   //    [2^126 * 10^19, 2^128 * 10^19); its root x' is below 2^96, and
   //    x = x' >> k. Operands of every size come, so both limbs' leading
@@ -220,23 +216,33 @@ static_assert([] {
   return MakeUInt128(HighLimb(root) >> back, ShiftRight(HighLimb(root), LowLimb(root), back));
 }
 
+// The service past its stack check, a function of its own: a leaf without
+// the check's frame, to which SquareRoot jumps once the check has passed.
+// SquareRoot/64 in benchmk_bench (g++ 12, link-time optimisation) takes
+// 7.4 ns so; 7.6 ns with the whole service in one function, where g++ builds
+// the computation around the check's frame, and 7.6 ns with the computation
+// alone called and its root returned to SquareRoot to be stored.
+[[gnu::noinline]] void RootInto(const Byte* operand, Byte* result) {
+  // A positive operand is its own magnitude; a negative one leaves the
+  // result alone, and a zero has the root zero.
+  const UInt128 value = LoadLittle<UInt128>(operand, kOperandLength);
+  if (static_cast<Int128>(value) < 0) {
+    return;
+  }
+  if (value == 0) {
+    StoreLittle(result, kOperandLength, UInt128{0});
+    return;
+  }
+  // The root is below 2^96: 12 significant bytes, the upper 4 zero.
+  StoreLittle(result, kOperandLength, RootOfWidened(value));
+}
+
 }  // namespace
 
 void SquareRoot(std::span<const Byte, kRootFieldLength> operand,
                 std::span<Byte, kRootFieldLength> result) {
   console::StackCheck(kSquareRootWorkingStack);
-  // A positive operand is its own magnitude; a negative one leaves the
-  // result alone, and a zero has the root zero.
-  const UInt128 value = LoadLittle<UInt128>(operand.data(), kOperandLength);
-  if (static_cast<Int128>(value) < 0) {
-    return;
-  }
-  if (value == 0) {
-    StoreLittle(result.data(), kOperandLength, UInt128{0});
-    return;
-  }
-  // The root is below 2^96: 12 significant bytes, the upper 4 zero.
-  StoreLittle(result.data(), kOperandLength, RootOfWidened(value));
+  RootInto(operand.data(), result.data());
 }
 
 }  // namespace benchmk::fields
