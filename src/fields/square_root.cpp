@@ -216,16 +216,18 @@ static_assert([] {
   return MakeUInt128(HighLimb(root) >> back, ShiftRight(HighLimb(root), LowLimb(root), back));
 }
 
-// The service past its stack check, a function of its own: a leaf without
-// the check's frame, to which SquareRoot jumps once the check has passed.
-// SquareRoot/64 in benchmk_bench (g++ 12, link-time optimisation) takes
-// 7.4 ns so; 7.6 ns with the whole service in one function, where g++ builds
-// the computation around the check's frame, and 7.6 ns with the computation
-// alone called and its root returned to SquareRoot to be stored.
-[[gnu::noinline]] void RootInto(const Byte* operand, Byte* result) {
+// The service past its stack check and the operand's load, a function of
+// its own: a leaf without the check's frame, to which SquareRoot jumps.
+// SquareRoot/64 in benchmk_bench takes 7.2 ns so (g++ 12, link-time
+// optimisation); 7.6 ns with the whole service in one function, where g++
+// builds the computation around the check's frame, and 7.6 ns with the
+// computation alone called and its root returned to SquareRoot to be stored.
+// The load stays in SquareRoot: made here, at once after the jump, clang 14
+// took 14.4 ns for RootOf64 (test 12's three calls, each reading what the
+// one before wrote) where it takes 10.6 ns.
+[[gnu::noinline]] void RootInto(UInt128 value, Byte* result) {
   // A positive operand is its own magnitude; a negative one leaves the
   // result alone, and a zero has the root zero.
-  const UInt128 value = LoadLittle<UInt128>(operand, kOperandLength);
   if (static_cast<Int128>(value) < 0) {
     return;
   }
@@ -242,7 +244,7 @@ static_assert([] {
 void SquareRoot(std::span<const Byte, kRootFieldLength> operand,
                 std::span<Byte, kRootFieldLength> result) {
   console::StackCheck(kSquareRootWorkingStack);
-  RootInto(operand.data(), result.data());
+  RootInto(LoadLittle<UInt128>(operand.data(), kOperandLength), result.data());
 }
 
 }  // namespace benchmk::fields
