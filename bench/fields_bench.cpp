@@ -6,8 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <bit>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -20,6 +18,7 @@
 #include "fields/packed_access.h"
 #include "fields/representations.h"
 #include "fields/wide_integer.h"
+#include "reference_roots.h"
 
 namespace {
 
@@ -41,7 +40,6 @@ using benchmk::fields::MoveBinary;
 using benchmk::fields::MoveOptions;
 using benchmk::fields::MoveRounded;
 using benchmk::fields::PackedDecimal;
-using benchmk::fields::ReverseBytes;
 using benchmk::fields::Rounding;
 using benchmk::fields::RoundOptions;
 using benchmk::fields::Signedness;
@@ -262,22 +260,8 @@ void RootOf64(benchmark::State& state) {
 // service's cost can be read as a ratio to it on any machine.
 namespace reference {
 
-// A 16-byte field as one number, least significant byte first, moved as one
-// 16-byte copy, as hand-written code for a little-endian machine would.
-UInt128 LoadLittle128(const Byte* bytes) {
-  UInt128 value;
-  std::memcpy(&value, bytes, sizeof value);
-  if constexpr (std::endian::native == std::endian::big) {
-    value = MakeUInt128(ReverseBytes(LowLimb(value)), ReverseBytes(HighLimb(value)));
-  }
-  return value;
-}
-void StoreLittle128(Byte* bytes, UInt128 value) {
-  if constexpr (std::endian::native == std::endian::big) {
-    value = MakeUInt128(ReverseBytes(LowLimb(value)), ReverseBytes(HighLimb(value)));
-  }
-  std::memcpy(bytes, &value, sizeof value);
-}
+using benchmk::reference::LoadLittle128;
+using benchmk::reference::StoreLittle128;
 
 [[gnu::noinline]] void AddPacked3to5(const Byte* source, Byte* destination) {
   std::uint64_t a = std::uint64_t{destination[0]} << 32 | std::uint64_t{destination[1]} << 24 |
@@ -353,41 +337,6 @@ void StoreLittle128(Byte* bytes, UInt128 value) {
   q += r >= 5'000'000'000'000'000'000u ? 1 : 0;
   const auto result = static_cast<std::uint16_t>(negative ? 0 - q : q);
   StoreLittleEndian(destination, result);
-}
-
-// The exact integer root of R = v * 10^19 for the operands test 12 passes, a
-// halfword widened by 19 places (0 < v < 2^79, so R < 2^143 and its root is
-// below 2^72), as hand-written code would take it with the floating-point
-// unit: a double-precision root, one correction from the exact remainder
-// R - x0^2 (below 2^93 in magnitude, so exact modulo 2^128), and one settling
-// step. Conversions between 128-bit integers and doubles go through limbs,
-// so that nothing calls the run-time library.
-[[gnu::noinline]] void SquareRootWidenedHalfword(const Byte* source, Byte* destination) {
-  constexpr std::uint64_t kScale = 10'000'000'000'000'000'000u;
-  const UInt128 v = LoadLittle128(source);
-  const UInt128 radicand = v * kScale;  // R modulo 2^128
-  const double scaled =
-      (static_cast<double>(HighLimb(v)) * 0x1p64 + static_cast<double>(LowLimb(v))) * 1e19;
-  const double root = std::sqrt(scaled);
-  const double half_reciprocal = 0.5 / root;
-  // The double's root holds 53 bits of a number below 2^72: its lowest 16
-  // bits are zero, so it converts exactly through a limb.
-  const UInt128 x0 = UInt128{static_cast<std::uint64_t>(root * 0x1p-16)} << 16;
-  const auto remainder = static_cast<Int128>(radicand - x0 * x0);
-  const double correction =
-      (static_cast<double>(static_cast<std::int64_t>(HighLimb(static_cast<UInt128>(remainder)))) *
-           0x1p64 +
-       static_cast<double>(LowLimb(static_cast<UInt128>(remainder)))) *
-      half_reciprocal;
-  UInt128 x = x0 + static_cast<UInt128>(static_cast<Int128>(static_cast<std::int64_t>(correction)));
-  // x is now the root or one off: settle from the exact remainder.
-  const auto left = static_cast<Int128>(radicand - x * x);
-  if (left < 0) {
-    x -= 1;
-  } else if (left > static_cast<Int128>(2 * x)) {
-    x += 1;
-  }
-  StoreLittle128(destination, x);
 }
 
 }  // namespace reference
@@ -523,13 +472,22 @@ const bool kRegistered = [] {
         state, [&] { reference::MoveRounded16to2drop19(source.bytes, destination.bytes); },
         destination, source);
   });
-  // Beside the service's SquareRoot/64: the same operand.
+  // Beside the service's SquareRoot/64, the same operand: the exact root in
+  // integer arithmetic, and with the floating-point unit's root.
+  RegisterBenchmark("Reference/IntegerSquareRoot/64", [](State& state) {
+    auto operand = Field<16>(0xb1c8c1227a000000, 0x22);
+    BinaryField<16> root{};
+    TimeReference(
+        state,
+        [&] { benchmk::reference::IntegerSquareRootWidenedHalfword(operand.bytes, root.bytes); },
+        root, operand);
+  });
   RegisterBenchmark("Reference/SquareRoot/64", [](State& state) {
     auto operand = Field<16>(0xb1c8c1227a000000, 0x22);
     BinaryField<16> root{};
     TimeReference(
-        state, [&] { reference::SquareRootWidenedHalfword(operand.bytes, root.bytes); }, root,
-        operand);
+        state, [&] { benchmk::reference::SquareRootWidenedHalfword(operand.bytes, root.bytes); },
+        root, operand);
   });
   return true;
 }();

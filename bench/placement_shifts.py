@@ -12,10 +12,13 @@ mean of all its processes' nets, the highest and lowest tenth left out:
 some tests settle per process into one of two speeds, in a mix that moves
 with the machine's moment, and the mean follows the mix smoothly where a
 median or quartile jumps from one speed to the other; the tenths left out
-are the processes a busy neighbour slowed. With --square-root it also times SquareRoot/64 and
-the hand-written root beside it (Reference/SquareRoot/64) in each build's
+are the processes a busy neighbour slowed. With --square-root it also times
+SquareRoot/64 and the hand-written roots beside it in each build's
 benchmk_bench (each the least of 9 short repetitions, then the lower
-quartile over the rounds), and prints their ratio per shift.
+quartile over the rounds), and prints per shift the service's ratio to the
+exact root in integer arithmetic (Reference/IntegerSquareRoot/64), the one
+it is held to (at most 0.85), and for information to the root with the
+floating-point unit (Reference/SquareRoot/64).
 
 Prints a Markdown table of the nets per shift, and for each test whether all
 its nets agree: the largest less the smallest within max(3 %, 0.05 ns) of
@@ -42,6 +45,7 @@ RELATIVE = 0.03
 ABSOLUTE_NS = 0.05
 # Each run of benchmk-ns takes this many rounds, each a process of its own.
 PROCESSES_PER_RUN = 14
+ROOT_RATIO = 0.85  # the service's root against the integer one, at most
 
 
 def build(root, shift, cmake_arguments, jobs):
@@ -76,7 +80,7 @@ def run_square_root(folder, cpu):
     # The least of several short repetitions: on a shared core a repetition
     # that the system interrupted only takes longer.
     command = pinned([str(folder / "bench" / "benchmk_bench"),
-                      "--benchmark_filter=^(Reference/)?SquareRoot/64$", "--benchmark_min_time=0.05",
+                      "--benchmark_filter=^(Reference/(Integer)?)?SquareRoot/64$", "--benchmark_min_time=0.05",
                       "--benchmark_repetitions=9", "--benchmark_format=json"], cpu)
     output = subprocess.run(command, check=True, capture_output=True, text=True).stdout
     least = {}
@@ -151,11 +155,19 @@ def main():
         print(f"| {name} | " + " | ".join(f"{v:.2f}" for v in values) +
               f" | {max(values) - min(values):.2f} | {'yes' if ok else 'NO'} |")
     if arguments.square_root:
-        ratios = [figures[shift]["SquareRoot/64"] / figures[shift]["Reference/SquareRoot/64"]
-                  for shift in shifts]
-        print("| SquareRoot/64 / Reference | " + " | ".join(f"{r:.2f}" for r in ratios) +
-              " | | |")
-    print(f"\nagree: largest less smallest within max({RELATIVE:.0%}, {ABSOLUTE_NS} ns)")
+        # The integer root is the one the service is held to; the
+        # floating-point one is shown for information.
+        for label, reference, bound in (
+                ("integer", "Reference/IntegerSquareRoot/64", ROOT_RATIO),
+                ("floating-point", "Reference/SquareRoot/64", None)):
+            ratios = [figures[shift]["SquareRoot/64"] / figures[shift][reference]
+                      for shift in shifts]
+            verdict = "" if bound is None else "yes" if max(ratios) <= bound else "NO"
+            print(f"| SquareRoot/64 / {label} root | " + " | ".join(f"{r:.3f}" for r in ratios) +
+                  f" | | {verdict} |")
+    print(f"\nagree: largest less smallest within max({RELATIVE:.0%}, {ABSOLUTE_NS} ns)" +
+          (f"; the integer root's ratio, at most {ROOT_RATIO} at every shift"
+           if arguments.square_root else ""))
     return 1 if failed else 0
 
 

@@ -54,11 +54,7 @@ struct ReciprocalRootPieces {
   std::array<std::uint32_t, kPieces> curvature{};
 };
 
-// The upper limb of upper:lower shifted left by bits, and the lower limb of it
-// shifted right, for bits below 64.
-constexpr std::uint64_t ShiftLeft(std::uint64_t upper, std::uint64_t lower, unsigned bits) {
-  return (upper << bits) | ((lower >> 1) >> (63 - bits));
-}
+// The lower limb of upper:lower shifted right by bits, for bits below 64.
 constexpr std::uint64_t ShiftRight(std::uint64_t upper, std::uint64_t lower, unsigned bits) {
   return (lower >> bits) | ((upper << 1) << (63 - bits));
 }
@@ -139,26 +135,21 @@ static_assert([] {
 }());
 
 // The root of R = v * 10^19 for 0 < v < 2^127.
-// A function of its own, a leaf without the stack check's frame: inlined
-// into SquareRoot, g++ 12 built the computation around that frame, and the
-// call (SquareRoot/64 in benchmk_bench) took 11.8 ns where it takes 8.7 ns
-// now, the inner call included; clang's code is as quick either way (9.0 ns).
-[[gnu::noinline]] UInt128 RootOfWidened(UInt128 v) {
+[[gnu::always_inline]] inline UInt128 RootOfWidened(UInt128 v) {
   // 1. Normalise: v * 4^k in [2^126, 2^128), so that R' = R * 4^k lies in
   //    [2^126 * 10^19, 2^128 * 10^19); its root x' is below 2^96, and
-  //    x = x' >> k. An operand below 2^64 moves by a whole limb first.
-  //    Operands of every size come, so the choice is made with masks, not a
-  //    branch, and both limbs' leading zeros are counted at once.
+  //    x = x' >> k. Operands of every size come, so both limbs' leading
+  //    zeros are counted at once and the one that counts is chosen with a
+  //    mask, not a branch; v then moves as one 128-bit number.
   const std::uint64_t high = HighLimb(v), low = LowLimb(v);
   const std::uint64_t short_operand = std::uint64_t{0} - std::uint64_t{high == 0};  // a mask
-  const std::uint64_t upper = high | (low & short_operand);
-  const std::uint64_t lower = low & ~short_operand;
   const auto zeros_high = static_cast<std::uint64_t>(std::countl_zero(high | 1));
-  const auto zeros_low = static_cast<std::uint64_t>(std::countl_zero(low | 1));
+  const auto zeros_low = static_cast<std::uint64_t>(std::countl_zero(low | 1)) + 64;
   const auto bits =
-      static_cast<unsigned>(((zeros_high & ~short_operand) | (zeros_low & short_operand)) & 62);
-  const std::uint64_t normal_high = ShiftLeft(upper, lower, bits), normal_low = lower << bits;
-  const unsigned back = static_cast<unsigned>(short_operand & 32) + bits / 2;  // below 64
+      static_cast<unsigned>(((zeros_high & ~short_operand) | (zeros_low & short_operand)) & 126);
+  const UInt128 normal = v << bits;
+  const std::uint64_t normal_high = HighLimb(normal), normal_low = LowLimb(normal);
+  const unsigned back = bits / 2;  // below 64
   //    R' = normal * 10^19 = R * 4^back (k = back). Its top limb A is a * 2^64
   //    with a in [0.135, 0.543); taken without the carry from below, one
   //    unit short at most, it serves steps 2 and 3; the exact limbs serve
@@ -209,21 +200,43 @@ static_assert([] {
   const std::uint64_t radicand_88 = (HighLimb(upper_limbs) << 40) | (LowLimb(upper_limbs) >> 24);
   const std::uint64_t remainder = radicand_88 - x1 * x1;
   assert(remainder < (std::uint64_t{1} << 54));
-  const UInt128 x2 = (UInt128{x1} << 44) + HighLimb(MultiplyLimbs(remainder, y1));
+  //    Only x2 + 1 is formed: step 5 starts from it.
+  const UInt128 next = (UInt128{x1} << 44) + (HighLimb(MultiplyLimbs(remainder, y1)) + 1);
 
-  // 5. Settle: x2 <= x' <= x2 + 1, and x' is x2 + 1 when (x2 + 1)^2 <= R'.
+  // 5. Settle: x2 <= x' <= x2 + 1, and x' is x2 when R' < (x2 + 1)^2.
   //    R' - (x2 + 1)^2 is below 2^98 in magnitude, so exact modulo 2^128; its
   //    sign bit is read, not branched on.
-  assert(HighLimb(radicand_low - x2 * x2) >> 63 == 0);
-  const UInt128 next = x2 + 1;
-  const std::uint64_t up = (HighLimb(radicand_low - next * next) >> 63) ^ 1;
+  assert(HighLimb(radicand_low - (next - 1) * (next - 1)) >> 63 == 0);
+  const UInt128 root = next - (HighLimb(radicand_low - next * next) >> 63);
 
-  // 6. Shift back: x = x' >> k, the root of R. x2 + 1 shifted back is x2
-  //    shifted back plus one when the bits shifted out are all ones.
-  const std::uint64_t out_mask = (std::uint64_t{1} << back) - 1;
-  const std::uint64_t all_ones = std::uint64_t{(LowLimb(x2) & out_mask) == out_mask};
-  return MakeUInt128(HighLimb(x2) >> back, ShiftRight(HighLimb(x2), LowLimb(x2), back)) +
-         (up & all_ones);
+  // 6. Shift back: x = x' >> k, the root of R. (Shifting x2 back while
+  //    the settling step runs, and adding its one where the bits shifted out
+  //    were all ones, takes more instructions than it saves in waiting: with
+  //    the calls overlapping in the processor, both count.)
+  return MakeUInt128(HighLimb(root) >> back, ShiftRight(HighLimb(root), LowLimb(root), back));
+}
+
+// The service past its stack check and the operand's load, a function of
+// its own: a leaf without the check's frame, to which SquareRoot jumps.
+// SquareRoot/64 in benchmk_bench takes 7.2 ns so (g++ 12, link-time
+// optimisation); 7.6 ns with the whole service in one function, where g++
+// builds the computation around the check's frame, and 7.6 ns with the
+// computation alone called and its root returned to SquareRoot to be stored.
+// The load stays in SquareRoot: made here, at once after the jump, clang 14
+// took 14.4 ns for RootOf64 (test 12's three calls, each reading what the
+// one before wrote) where it takes 10.6 ns.
+[[gnu::noinline]] void RootInto(UInt128 value, Byte* result) {
+  // A positive operand is its own magnitude; a negative one leaves the
+  // result alone, and a zero has the root zero.
+  if (static_cast<Int128>(value) < 0) {
+    return;
+  }
+  if (value == 0) {
+    StoreLittle(result, kOperandLength, UInt128{0});
+    return;
+  }
+  // The root is below 2^96: 12 significant bytes, the upper 4 zero.
+  StoreLittle(result, kOperandLength, RootOfWidened(value));
 }
 
 }  // namespace
@@ -231,18 +244,7 @@ static_assert([] {
 void SquareRoot(std::span<const Byte, kRootFieldLength> operand,
                 std::span<Byte, kRootFieldLength> result) {
   console::StackCheck(kSquareRootWorkingStack);
-  // A positive operand is its own magnitude; a negative one leaves the
-  // result alone, and a zero has the root zero.
-  const UInt128 value = LoadLittle<UInt128>(operand.data(), kOperandLength);
-  if (static_cast<Int128>(value) < 0) {
-    return;
-  }
-  if (value == 0) {
-    StoreLittle(result.data(), kOperandLength, UInt128{0});
-    return;
-  }
-  // The root is below 2^96: 12 significant bytes, the upper 4 zero.
-  StoreLittle(result.data(), kOperandLength, RootOfWidened(value));
+  RootInto(LoadLittle<UInt128>(operand.data(), kOperandLength), result.data());
 }
 
 }  // namespace benchmk::fields
