@@ -411,17 +411,22 @@ class ResultsFile(unittest.TestCase):
             time.sleep(0.025)
         self.fail(f"no file aside in {os.listdir(directory)}")
 
+    def start_over_earlier(self, directory, stderr):
+        """A long run whose results go to run.json, where an earlier file is."""
+        path = os.path.join(directory, "run.json")
+        with open(path, "w") as earlier:
+            earlier.write('{"earlier": true}\n')
+        process = subprocess.Popen(
+            [PROGRAM, "--benchmark_filter=/net", "--benchmark_min_time=10",
+             f"--benchmark_out={path}", "--benchmark_format=json"],
+            stdout=subprocess.DEVNULL, stderr=stderr, text=True)
+        return path, process
+
     def test_a_signal_never_leaves_a_cut_file_nor_loses_the_earlier_one(self):
         for signal_number in (signal.SIGINT, signal.SIGTERM, signal.SIGKILL):
             with self.subTest(signal.Signals(signal_number).name), \
                     tempfile.TemporaryDirectory() as directory:
-                path = os.path.join(directory, "run.json")
-                with open(path, "w") as earlier:
-                    earlier.write('{"earlier": true}\n')
-                process = subprocess.Popen(
-                    [PROGRAM, "--benchmark_filter=/net", "--benchmark_min_time=10",
-                     f"--benchmark_out={path}", "--benchmark_format=json"],
-                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                path, process = self.start_over_earlier(directory, subprocess.DEVNULL)
                 try:
                     self.wait_for_aside(directory, process)
                     process.send_signal(signal_number)
@@ -456,13 +461,7 @@ class ResultsFile(unittest.TestCase):
 
     def test_a_rounds_process_that_dies_ends_the_run_and_leaves_the_earlier_file(self):
         with tempfile.TemporaryDirectory() as directory:
-            path = os.path.join(directory, "run.json")
-            with open(path, "w") as earlier:
-                earlier.write('{"earlier": true}\n')
-            process = subprocess.Popen(
-                [PROGRAM, "--benchmark_filter=/net", "--benchmark_min_time=10",
-                 f"--benchmark_out={path}", "--benchmark_format=json"],
-                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            path, process = self.start_over_earlier(directory, subprocess.PIPE)
             try:
                 self.wait_for_aside(directory, process)
                 os.kill(self.round_process_of(process), signal.SIGKILL)
