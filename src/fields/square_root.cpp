@@ -45,11 +45,11 @@ constexpr std::size_t kPieces = ((PowerOfTen(kLimbDigits) - 1) >> kPieceShift) -
 
 // The reciprocal root is kept as the integer Y = 2^61 / sqrt(a), in
 // (2^61, 2^62.5): below 2^63, so that it multiplies as a signed limb. On a
-// piece, Y(u) = constant * 2^32 - slope * U + curvature * U2, with
-// U = u * 2^32 and U2 = U * U / 2^32: the quadratic through the piece's ends
-// and midpoint, its coefficients in units of 2^32.
+// piece, Y(u) = constant - slope * U + curvature * U2, with U = u * 2^32 and
+// U2 = U * U / 2^32: the quadratic through the piece's ends and midpoint, its
+// coefficients in units of 2^32, the constant kept already times 2^32.
 struct ReciprocalRootPieces {
-  std::array<std::uint32_t, kPieces> constant{};
+  std::array<std::uint64_t, kPieces> constant{};
   std::array<std::uint32_t, kPieces> slope{};
   std::array<std::uint32_t, kPieces> curvature{};
 };
@@ -113,7 +113,7 @@ consteval ReciprocalRootPieces ReciprocalRootTable() {
     const std::uint64_t node = 2 * (p + kFirstPiece);
     const std::uint64_t middle = ReciprocalRootAtNode(node + 1);
     const std::uint64_t end = ReciprocalRootAtNode(node + 2);
-    pieces.constant[p] = in_units(start);
+    pieces.constant[p] = std::uint64_t{in_units(start)} << 32;
     pieces.slope[p] = in_units(3 * start + end - 4 * middle);
     pieces.curvature[p] = in_units(2 * (start + end) - 4 * middle);
     start = end;
@@ -126,8 +126,8 @@ constexpr ReciprocalRootPieces kReciprocalRoot = ReciprocalRootTable();
 // product overflows a limb.
 static_assert([] {
   for (std::size_t p = 0; p < kPieces; ++p) {
-    if (kReciprocalRoot.constant[p] >= (1u << 31) || kReciprocalRoot.slope[p] >= (1u << 23) ||
-        kReciprocalRoot.curvature[p] >= (1u << 16)) {
+    if (kReciprocalRoot.constant[p] >= (std::uint64_t{1} << 63) ||
+        kReciprocalRoot.slope[p] >= (1u << 23) || kReciprocalRoot.curvature[p] >= (1u << 16)) {
       return false;
     }
   }
@@ -140,16 +140,20 @@ static_assert([] {
   //    [2^126 * 10^19, 2^128 * 10^19); its root x' is below 2^96, and
   //    x = x' >> k. Operands of every size come, so both limbs' leading
   //    zeros are counted at once and the one that counts is chosen with a
-  //    mask, not a branch; v then moves as one 128-bit number.
+  //    mask, not a branch, as is the limb that leads. The count, made even
+  //    and below 64, shifts each limb on its own: a 128-bit shift by a count
+  //    not known to be below 64 is a double-limb shift and two selections.
   const std::uint64_t high = HighLimb(v), low = LowLimb(v);
   const std::uint64_t short_operand = std::uint64_t{0} - std::uint64_t{high == 0};  // a mask
+  const std::uint64_t leading = high | (low & short_operand);
+  const std::uint64_t trailing = low & ~short_operand;
   const auto zeros_high = static_cast<std::uint64_t>(std::countl_zero(high | 1));
-  const auto zeros_low = static_cast<std::uint64_t>(std::countl_zero(low | 1)) + 64;
-  const auto bits =
-      static_cast<unsigned>(((zeros_high & ~short_operand) | (zeros_low & short_operand)) & 126);
-  const UInt128 normal = v << bits;
-  const std::uint64_t normal_high = HighLimb(normal), normal_low = LowLimb(normal);
-  const unsigned back = bits / 2;  // below 64
+  const auto zeros_low = static_cast<std::uint64_t>(std::countl_zero(low | 1));
+  const auto within =
+      static_cast<unsigned>(((zeros_high & ~short_operand) | (zeros_low & short_operand)) & 62);
+  const std::uint64_t normal_high = (leading << within) | ((trailing >> 1) >> (63 - within));
+  const std::uint64_t normal_low = trailing << within;
+  const unsigned back = (within / 2) | static_cast<unsigned>(short_operand & 32);  // below 64
   //    R' = normal * 10^19 = R * 4^back (k = back). Its top limb A is a * 2^64
   //    with a in [0.135, 0.543); taken without the carry from below, one
   //    unit short at most, it serves steps 2 and 3; the exact limbs serve
@@ -157,8 +161,9 @@ static_assert([] {
   const UInt128 high_product = MultiplyLimbs(normal_high, PowerOfTen(kLimbDigits));
   const UInt128 low_product = MultiplyLimbs(normal_low, PowerOfTen(kLimbDigits));
   const std::uint64_t top = HighLimb(high_product);
-  const UInt128 upper_limbs = high_product + HighLimb(low_product);
-  const UInt128 radicand_low = MakeUInt128(LowLimb(upper_limbs), LowLimb(low_product));
+  const std::uint64_t middle = LowLimb(high_product) + HighLimb(low_product);
+  const std::uint64_t upper = top + std::uint64_t{middle < HighLimb(low_product)};
+  const UInt128 radicand_low = MakeUInt128(middle, LowLimb(low_product));
 
   // 2. First reciprocal root: y0 ~ 1/sqrt(a) from a quadratic on one of 418
   //    pieces of a's range, chosen by A's top 10 bits. Relative error below
@@ -168,8 +173,8 @@ static_assert([] {
   const std::size_t piece = static_cast<std::size_t>(top >> kPieceShift) - kFirstPiece;
   const std::uint64_t u = static_cast<std::uint32_t>(top >> (kPieceShift - 32));
   const std::uint64_t u2 = (u * u) >> 32;
-  const std::uint64_t y0 = (std::uint64_t{kReciprocalRoot.constant[piece]} << 32) -
-                           kReciprocalRoot.slope[piece] * u + kReciprocalRoot.curvature[piece] * u2;
+  const std::uint64_t y0 = kReciprocalRoot.constant[piece] - kReciprocalRoot.slope[piece] * u +
+                           kReciprocalRoot.curvature[piece] * u2;
 
   // 3. One coupled step: x0 = a * y0, d = x0 * y0 - 1, x1 = x0 (1 - d/2),
   //    y1 = y0 (1 - d/2). From y0's relative error e, theirs is -1.5 e^2
@@ -197,11 +202,12 @@ static_assert([] {
   //    part the correction needs, is the limb of R' from bit 88 less x1^2,
   //    both modulo 2^64. The correction E / (2 sqrt(R')) is that times
   //    y1 / 2^64.
-  const std::uint64_t radicand_88 = (HighLimb(upper_limbs) << 40) | (LowLimb(upper_limbs) >> 24);
+  const std::uint64_t radicand_88 = (upper << 40) | (middle >> 24);
   const std::uint64_t remainder = radicand_88 - x1 * x1;
   assert(remainder < (std::uint64_t{1} << 54));
   //    Only x2 + 1 is formed: step 5 starts from it.
-  const UInt128 next = (UInt128{x1} << 44) + (HighLimb(MultiplyLimbs(remainder, y1)) + 1);
+  const UInt128 next =
+      MakeUInt128(x1 >> 20, x1 << 44) + (HighLimb(MultiplyLimbs(remainder, y1)) + 1);
 
   // 5. Settle: x2 <= x' <= x2 + 1, and x' is x2 when R' < (x2 + 1)^2.
   //    R' - (x2 + 1)^2 is below 2^98 in magnitude, so exact modulo 2^128; its
@@ -218,7 +224,7 @@ static_assert([] {
 
 // The service past its stack check and the operand's load, a function of
 // its own: a leaf without the check's frame, to which SquareRoot jumps.
-// SquareRoot/64 in benchmk_bench takes 7.2 ns so (g++ 12, link-time
+// SquareRoot/64 in benchmk_bench takes 7.1 ns so (g++ 12, link-time
 // optimisation); 7.6 ns with the whole service in one function, where g++
 // builds the computation around the check's frame, and 7.6 ns with the
 // computation alone called and its root returned to SquareRoot to be stored.
