@@ -12,6 +12,8 @@
 #include <iostream>
 #include <type_traits>
 
+#include "platform/complete_write.h"
+
 namespace benchmk::companion {
 
 namespace {
@@ -20,16 +22,6 @@ static_assert(std::is_trivially_copyable_v<RoundEstimate>,
               "a round's estimates cross the pipe as their bytes");
 
 constexpr int kNotWritten = 2;
-
-void WriteAll(int descriptor, const char* bytes, std::size_t size) {
-  std::size_t written = 0;
-  while (written < size) {
-    const ssize_t step = ::write(descriptor, bytes + written, size - written);
-    if (step < 0 && errno == EINTR) continue;
-    if (step <= 0) return;
-    written += static_cast<std::size_t>(step);
-  }
-}
 
 // Reads up to `size` bytes, to the end of the pipe; how many came.
 std::size_t ReadAll(int descriptor, char* bytes, std::size_t size) {
@@ -49,8 +41,8 @@ std::size_t ReadAll(int descriptor, char* bytes, std::size_t size) {
 [[noreturn]] void RunChild(int descriptor, const std::function<std::vector<RoundEstimate>()>& round,
                            std::size_t count) {
   const std::vector<RoundEstimate> estimates = round();
-  WriteAll(descriptor, reinterpret_cast<const char*>(estimates.data()),
-           std::min(count, estimates.size()) * sizeof(RoundEstimate));
+  benchmk::platform::WriteCompletely(descriptor, reinterpret_cast<const char*>(estimates.data()),
+                                     std::min(count, estimates.size()) * sizeof(RoundEstimate));
   ::_exit(0);
 }
 
