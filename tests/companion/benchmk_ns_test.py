@@ -262,7 +262,10 @@ class RoundsOption(Case):
                 measured = nets(output)
                 self.assertEqual(len(measured), 2 * int(repetitions))
                 for b in measured:
-                    self.assertEqual(b["rounds"], int(asked), b["name"])
+                    # Every round asked for, unless some shared the core and enough were
+                    # the test's own: then the figure is made of its own rounds alone.
+                    self.assertTrue(b["rounds"] == int(asked)
+                                    or fewest <= b["rounds"] < int(asked), b)
                     self.assertGreaterEqual(b["samples"], b["rounds"])
                     # Too few for an interval of their own: unstable, and still an
                     # interval that holds the estimate, widened by the between-run term.
